@@ -1,0 +1,1 @@
+#include "startup/system_info.h"
