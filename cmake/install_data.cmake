@@ -1,0 +1,27 @@
+# Where Linux desktops look for a screen saver's pieces.
+install(FILES ${PROJECT_SOURCE_DIR}/data/tavro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/tavro.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/icons/tavro-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tavro.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/data/tavro.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# XScreenSaver lists a hack when its configuration file is in its config folder, and runs it
+# from its hack folder.
+set(TAVRO_XSCREENSAVER_CONFIG_DIR ${CMAKE_INSTALL_DATADIR}/xscreensaver/config
+    CACHE STRING "XScreenSaver's folder of hack configuration files")
+set(TAVRO_XSCREENSAVER_HACK_DIR ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver
+    CACHE STRING "The folder in which XScreenSaver looks for hacks")
+if(EXISTS ${PROJECT_SOURCE_DIR}/data/xscreensaver/tavro.xml)
+  install(FILES ${PROJECT_SOURCE_DIR}/data/xscreensaver/tavro.xml DESTINATION ${TAVRO_XSCREENSAVER_CONFIG_DIR})
+endif()
+# The hack is a relative link to the program, so the tree can be staged and moved.
+file(RELATIVE_PATH hack_to_bin /${TAVRO_XSCREENSAVER_HACK_DIR} /${CMAKE_INSTALL_BINDIR}/tavro)
+install(CODE "
+  set(hack_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TAVRO_XSCREENSAVER_HACK_DIR}\")
+  file(MAKE_DIRECTORY \"\${hack_dir}\")
+  file(CREATE_LINK \"${hack_to_bin}\" \"\${hack_dir}/tavro\" SYMBOLIC)
+  message(STATUS \"Installing: \${hack_dir}/tavro -> ${hack_to_bin}\")
+")

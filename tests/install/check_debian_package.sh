@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it on this machine, runs the installed program (version,
+# the saver for a moment, the settings dialog opened and closed), removes it and checks that
+# nothing is left. Exit 77 means skipped.
+set -euo pipefail
+build=$1
+if [ -z "${CI:-}" ] && [ "${TAVRO_TEST_PACKAGE:-}" != 1 ]; then
+  echo "skipped: installs a package on this machine; set TAVRO_TEST_PACKAGE=1 to run it"
+  exit 77
+fi
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo -n)
+
+work=$(mktemp -d)
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+mkdir -p "$XDG_CONFIG_HOME"
+cleanup() {
+  [ -n "${saver:-}" ] && kill "$saver" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+if dpkg-query -W -f='${Status}' tavro 2>/dev/null | grep -q "install ok installed"; then
+  echo "a tavro package is already installed here; not touching it"
+  exit 77
+fi
+
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
+deb=$(ls "$work"/tavro_*.deb)
+dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' > "$work/files"
+
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "$deb" </dev/null >/dev/null
+echo "installed $(basename "$deb")"
+
+version=$(/usr/bin/tavro --version)
+[ "$version" = "tavro 2.0" ] || { echo "--version said: $version"; exit 1; }
+echo "ok: --version"
+
+/usr/bin/tavro /s &
+saver=$!
+sleep 3
+kill -0 "$saver" || { echo "the installed saver did not keep running"; exit 1; }
+[ -n "${TAVRO_SCREENSHOT_DIR:-}" ] && import -window root "$TAVRO_SCREENSHOT_DIR/installed-saver.png" || true
+kill -TERM "$saver"
+wait "$saver" || true
+saver=
+echo "ok: /s ran"
+
+/usr/bin/tavro /c &
+dialog=$!
+for _ in $(seq 1 100); do
+  xdotool search --name "Screen Saver Settings" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+window=$(xdotool search --name "Screen Saver Settings" | head -n1)
+[ -n "$window" ] || { echo "the installed dialog did not open"; kill "$dialog"; exit 1; }
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
+xdotool key --window "$window" Escape
+for _ in $(seq 1 50); do kill -0 "$dialog" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$dialog" 2>/dev/null; then echo "Escape did not close the dialog"; kill "$dialog"; exit 1; fi
+echo "ok: /c opened and closed"
+
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get remove --purge -y -q tavro </dev/null >/dev/null
+left=0
+while read -r path; do
+  if [ -e "$path" ] || [ -L "$path" ]; then echo "left behind: $path"; left=$((left + 1)); fi
+done < "$work/files"
+[ "$left" -eq 0 ] || exit 1
+echo "ok: removed, nothing left"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs into a staging folder and checks that every piece lies where desktops look for it.
+set -euo pipefail
+build=$1
+source_dir=$2
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+root="$stage/usr"
+failures=0
+expect() {
+  if [ -e "$root/$1" ] || [ -L "$root/$1" ]; then echo "ok: $1"; else echo "MISSING: $1"; failures=$((failures + 1)); fi
+}
+expect bin/tavro
+expect share/applications/tavro.desktop
+expect share/icons/hicolor/scalable/apps/tavro.svg
+expect share/icons/hicolor/48x48/apps/tavro.png
+expect share/icons/hicolor/128x128/apps/tavro.png
+expect share/man/man6/tavro.6
+expect share/tavro/tavroscr.html
+expect share/xscreensaver/config/tavro.xml
+expect libexec/xscreensaver/tavro
+
+# The hack is a link that resolves to the installed program.
+if [ "$(readlink -f "$root/libexec/xscreensaver/tavro")" != "$(readlink -f "$root/bin/tavro")" ]; then
+  echo "WRONG: libexec/xscreensaver/tavro does not lead to bin/tavro"; failures=$((failures + 1))
+fi
+
+desktop-file-validate "$root/share/applications/tavro.desktop" || failures=$((failures + 1))
+warnings=$(man --warnings -l "$root/share/man/man6/tavro.6" 2>&1 >/dev/null)
+if [ -n "$warnings" ]; then echo "man page warnings: $warnings"; failures=$((failures + 1)); fi
+lexgrog "$root/share/man/man6/tavro.6" >/dev/null || failures=$((failures + 1))
+
+xml="$root/share/xscreensaver/config/tavro.xml"
+if [ -f "$xml" ]; then
+  xmllint --noout "$xml" || failures=$((failures + 1))
+  command=$(xmllint --xpath 'string(/screensaver/@name)' "$xml")
+  [ "$command" = "tavro" ] || { echo "tavro.xml names '$command', not tavro"; failures=$((failures + 1)); }
+fi
+
+# Nothing of the build leaks into the tree.
+stray=$(find "$root" -name '*.a' -o -name '*.o' -o -name 'CMakeFiles' | head -n 5)
+[ -z "$stray" ] || { echo "build output installed: $stray"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ] && echo "install tree: all present" || { echo "install tree: $failures problems"; exit 1; }
