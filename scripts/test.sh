@@ -1,6 +1,21 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Display tests start their own Xvfb servers.
+# Builds everything and runs every test: the test suite (display tests start their own Xvfb
+# servers), the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and each
+# fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
-ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 900
+jobs=$(nproc)
+
+echo "== sanitizers =="
+cmake --preset sanitize -DTAVRO_BUILD_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0 \
+  ctest --test-dir build-sanitize -L unit --output-on-failure -j"$jobs" --timeout 600
+
+echo "== fuzzing =="
+scripts/fuzz.sh "${TAVRO_FUZZ_SECONDS:-60}"
+
+echo "== test suite =="
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 900
