@@ -1,0 +1,110 @@
+#include "platform/text3d/gl_text_control.h"
+
+#include <QWidget>
+
+#include "platform/text3d/gl_text_window.h"
+#include "platform/text3d/text_control_state.h"
+#include "platform/text3d/text_renderer.h"
+
+namespace tavro {
+namespace {
+
+// The widest of the saver's messages; its width sets the one scale that every message shares, so
+// that a short word is not blown up to the size of a long one.
+constexpr std::string_view kWidestMessage = "Faithfulness";
+
+// Four samples smooth the edges almost for free on a GPU; on a software renderer they cost about
+// four times the fill work, so there the edges stay plain.
+constexpr int kHardwareSamples = 4;
+
+struct MeshSetup {
+    MeshSource source;
+    float unitsPerEm = 1.0f;
+};
+
+MeshSetup MakeMeshSetup(const FontRequest& font) {
+    auto builder = std::make_shared<TextMeshBuilder>(LocateFont(font));
+    if (!builder->ok()) return {[](std::string_view) { return TextMesh{}; }, 1.0f};
+    const TextMesh widest = builder->build(kWidestMessage);
+    return {[builder](std::string_view text) { return builder->build(text); },
+            camera::ScaleForWidestText(widest.maxX - widest.minX)};
+}
+
+}  // namespace
+
+GlTextControl::GlTextControl(QWidget* parent, const TextControlOptions& options)
+    : state_(std::make_unique<TextControlState>(options.twipsPerPixelX, options.twipsPerPixelY)) {
+    const GlEnvironment& environment = ProbeGlEnvironment();
+    if (!environment.contextWorks) state_->markFailed();
+    MeshSetup mesh = MakeMeshSetup(options.font);
+    window_ = new GlTextWindow(*state_, std::move(mesh.source), mesh.unitsPerEm,
+                               environment.softwareRenderer ? 0 : kHardwareSamples);
+    // Pointer and keys over the text belong to the host window, which ends the show on them.
+    window_->setFlag(Qt::WindowTransparentForInput);
+    container_ = QWidget::createWindowContainer(window_, parent);
+    container_->setFocusPolicy(Qt::NoFocus);
+    container_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    container_->setGeometry(0, 0, 0, 0);
+    container_->hide();
+}
+
+GlTextControl::~GlTextControl() {
+    delete container_.data();
+}
+
+bool GlTextControl::read(std::string_view name, PropertyValue& value) {
+    if (!container_ || !window_) state_->markFailed();
+    return state_->read(name, value);
+}
+
+bool GlTextControl::write(std::string_view name, const PropertyValue& value) {
+    if (!container_ || !window_) state_->markFailed();
+    if (!state_->write(name, value)) return false;
+    applyContainerProperty(name);
+    window_->scheduleRepaint();
+    return true;
+}
+
+void GlTextControl::applyContainerProperty(std::string_view name) {
+    namespace p = property;
+    if (name == p::Height || name == p::Width || name == p::Left || name == p::Top) {
+        const PixelRect rect = state_->pixelRect();
+        container_->setGeometry(rect.left, rect.top, rect.width, rect.height);
+    } else if (name == p::Visible) {
+        container_->setVisible(state_->visible());
+    } else if (name == p::ZOrder) {
+        if (state_->zOrder() == 1) {
+            container_->lower();
+        } else {
+            container_->raise();
+        }
+    }
+}
+
+QWidget* GlTextControl::widget() {
+    return container_;
+}
+
+bool GlTextControl::renderingFailed() const {
+    return state_->failed();
+}
+
+QImage GlTextControl::grabFrame() {
+    if (state_->failed() || !window_) return {};
+    const PixelRect rect = state_->pixelRect();
+    const bool placed = rect.width > 0 && rect.height > 0;
+    const qreal ratio = window_->devicePixelRatio();
+    const int width = placed ? rect.width : container_->width();
+    const int height = placed ? rect.height : container_->height();
+    return window_->grabFrame(qRound(width * ratio), qRound(height * ratio));
+}
+
+int GlTextControl::meshBuildCount() const {
+    return window_ ? window_->meshBuildCount() : 0;
+}
+
+std::uint64_t GlTextControl::framesShown() const {
+    return window_ ? window_->framesShown() : 0;
+}
+
+}  // namespace tavro

@@ -1,0 +1,166 @@
+#include "platform/text3d/gl_text_window.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QExposeEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QSurfaceFormat>
+
+#include "platform/text3d/text_control_state.h"
+
+namespace tavro {
+namespace {
+
+const QEvent::Type kRepaintEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+QSurfaceFormat ControlFormat(int samples) {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::DefaultRenderableType);
+    format.setDepthBufferSize(24);
+    format.setSamples(samples);
+    // One swap per display refresh: the saver's own loop sets the pace, never a busy GPU.
+    format.setSwapInterval(1);
+    format.setOption(QSurfaceFormat::ResetNotification);
+    return format;
+}
+
+bool IsSoftwareRenderer(const QString& renderer) {
+    return renderer.contains(QLatin1String("llvmpipe"), Qt::CaseInsensitive) ||
+           renderer.contains(QLatin1String("softpipe"), Qt::CaseInsensitive) ||
+           renderer.contains(QLatin1String("swrast"), Qt::CaseInsensitive) ||
+           renderer.contains(QLatin1String("software"), Qt::CaseInsensitive);
+}
+
+GlEnvironment Probe() {
+    GlEnvironment environment;
+    QOpenGLContext context;
+    context.setFormat(ControlFormat(0));
+    if (!context.create()) return environment;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface)) return environment;
+    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
+    environment.renderer = name ? name : "";
+    environment.contextWorks = true;
+    environment.softwareRenderer = IsSoftwareRenderer(QString::fromStdString(environment.renderer));
+    context.doneCurrent();
+    return environment;
+}
+
+}  // namespace
+
+const GlEnvironment& ProbeGlEnvironment() {
+    static const GlEnvironment environment = Probe();
+    return environment;
+}
+
+GlTextWindow::GlTextWindow(TextControlState& state, MeshSource meshSource, float unitsPerEm, int samples)
+    : state_(state), meshSource_(std::move(meshSource)), unitsPerEm_(unitsPerEm), samples_(samples) {
+    setSurfaceType(QSurface::OpenGLSurface);
+    setFormat(ControlFormat(samples));
+}
+
+GlTextWindow::~GlTextWindow() {
+    if (context_ && renderer_ && handle() && context_->makeCurrent(this)) {
+        renderer_->release();
+        context_->doneCurrent();
+    }
+}
+
+void GlTextWindow::scheduleRepaint() {
+    if (repaintPosted_) return;
+    repaintPosted_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kRepaintEvent));
+}
+
+bool GlTextWindow::event(QEvent* event) {
+    if (event->type() == kRepaintEvent) {
+        repaintPosted_ = false;
+        paintOnScreen();
+        return true;
+    }
+    return QWindow::event(event);
+}
+
+void GlTextWindow::exposeEvent(QExposeEvent*) {
+    if (isExposed()) paintOnScreen();
+}
+
+void GlTextWindow::fail() {
+    state_.markFailed();
+    renderer_.reset();
+}
+
+bool GlTextWindow::makeCurrent() {
+    if (state_.failed()) return false;
+    if (!handle()) create();
+    if (!context_) {
+        context_ = std::make_unique<QOpenGLContext>();
+        context_->setFormat(requestedFormat());
+        if (!context_->create()) {
+            fail();
+            return false;
+        }
+    }
+    // A lost context (a reset of the GPU, a vanished display) cannot be brought back here.
+    if (!context_->makeCurrent(this) || !context_->isValid()) {
+        fail();
+        return false;
+    }
+    if (!renderer_) {
+        renderer_ = std::make_unique<TextRenderer>();
+        if (!renderer_->initialize()) {
+            fail();
+            return false;
+        }
+        renderer_->setScale(unitsPerEm_);
+        meshGeneration_ = ~std::uint64_t{0};
+    }
+    return true;
+}
+
+void GlTextWindow::ensureMesh() {
+    if (meshGeneration_ == state_.textGeneration()) return;
+    meshGeneration_ = state_.textGeneration();
+    if (state_.text().empty()) {
+        renderer_->upload(TextMesh{});
+        return;
+    }
+    renderer_->upload(meshSource_(state_.text()));
+    ++meshBuildCount_;
+}
+
+FramePose GlTextWindow::poseFor(int widthPx, int heightPx) const {
+    return {state_.positionZ(), state_.angleX(),      state_.angleY(),      state_.angleZ(),
+            state_.textColor(), state_.backgroundColor(), std::max(widthPx, 1), std::max(heightPx, 1)};
+}
+
+void GlTextWindow::paintOnScreen() {
+    if (!isExposed() || !makeCurrent()) return;
+    ensureMesh();
+    const qreal ratio = devicePixelRatio();
+    renderer_->draw(poseFor(qRound(width() * ratio), qRound(height() * ratio)));
+    context_->swapBuffers(this);
+    ++framesShown_;
+    state_.clearDirty();
+}
+
+QImage GlTextWindow::grabFrame(int widthPx, int heightPx) {
+    if (!makeCurrent()) return {};
+    ensureMesh();
+    const QSize size(std::max(widthPx, 1), std::max(heightPx, 1));
+    QOpenGLFramebufferObjectFormat fboFormat;
+    fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
+    fboFormat.setSamples(samples_);
+    QOpenGLFramebufferObject framebuffer(size, fboFormat);
+    if (!framebuffer.isValid() || !framebuffer.bind()) return {};
+    renderer_->draw(poseFor(size.width(), size.height()));
+    QImage image = framebuffer.toImage(false);
+    framebuffer.release();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace tavro

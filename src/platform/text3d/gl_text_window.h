@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QWindow>
+
+#include "platform/text3d/text_mesh.h"
+#include "platform/text3d/text_renderer.h"
+
+namespace tavro {
+
+class TextControlState;
+
+// Turns a text into its mesh; called once per new text, on the GUI thread.
+using MeshSource = std::function<TextMesh(std::string_view)>;
+
+// How the machine's OpenGL looks, asked once per process before any control window exists.
+struct GlEnvironment {
+    bool contextWorks = false;
+    bool softwareRenderer = false;   // Mesa llvmpipe, softpipe or swrast
+    std::string renderer;
+};
+const GlEnvironment& ProbeGlEnvironment();
+
+// The native child window that draws the control. It paints the control's state when it is
+// exposed and when scheduleRepaint() asked for it, at the next pass of the event loop, and
+// reports a context it cannot use by marking the state failed.
+class GlTextWindow : public QWindow {
+public:
+    GlTextWindow(TextControlState& state, MeshSource meshSource, float unitsPerEm, int samples);
+    ~GlTextWindow() override;
+
+    // Posts one repaint unless one is already waiting.
+    void scheduleRepaint();
+    // Draws the current state off screen at the control's size and reads it back.
+    QImage grabFrame(int widthPx, int heightPx);
+
+    int meshBuildCount() const { return meshBuildCount_; }
+    std::uint64_t framesShown() const { return framesShown_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+
+private:
+    bool makeCurrent();
+    void ensureMesh();
+    FramePose poseFor(int widthPx, int heightPx) const;
+    void paintOnScreen();
+    void fail();
+
+    TextControlState& state_;
+    MeshSource meshSource_;
+    std::unique_ptr<QOpenGLContext> context_;
+    std::unique_ptr<TextRenderer> renderer_;
+    float unitsPerEm_;
+    int samples_;
+    bool repaintPosted_ = false;
+    std::uint64_t meshGeneration_ = ~std::uint64_t{0};
+    int meshBuildCount_ = 0;
+    std::uint64_t framesShown_ = 0;
+};
+
+}  // namespace tavro
