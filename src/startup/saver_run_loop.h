@@ -1,0 +1,15 @@
+#pragma once
+
+#include "display/display_state.h"
+#include "platform/sleeper.h"
+#include "startup/saver_window_ports.h"
+
+namespace tavro {
+
+// The program's one main loop: a frame, a sleep of the current frame delay, one pass of the
+// event pump, until stopRequested is set by input (inside the pump) or a frame fails.
+// It runs at least once and allocates nothing.
+void RunShowLoop(SaverDisplay& display, const DisplayState& state, Sleeper& sleeper,
+                 EventPump& pump, bool& stopRequested);
+
+}  // namespace tavro
