@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,7 +39,7 @@ public:
 
 private:
     std::string filePath_;
-    // QSettings key ("section/key") to value, in the order of staging.
+    // Values written since the last successful sync, by QSettings key ("section/key").
     std::map<std::string, std::string> staged_;
 };
 
