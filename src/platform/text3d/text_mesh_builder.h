@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text3d/mesh_quality.h"
 #include "platform/text3d/text_mesh.h"
 
 namespace tavro {
@@ -17,6 +18,7 @@ FontFile LocateFont(const FontRequest& request);
 class TextMeshBuilder {
 public:
     explicit TextMeshBuilder(const FontFile& font);   // loads the face once
+    TextMeshBuilder(const FontFile& font, const MeshQuality& quality);
     ~TextMeshBuilder();
     TextMeshBuilder(const TextMeshBuilder&) = delete;
     TextMeshBuilder& operator=(const TextMeshBuilder&) = delete;
