@@ -158,7 +158,7 @@ QImage GlTextWindow::grabFrame(int widthPx, int heightPx) {
     QOpenGLFramebufferObject framebuffer(size, fboFormat);
     if (!framebuffer.isValid() || !framebuffer.bind()) return {};
     renderer_->draw(poseFor(size.width(), size.height()));
-    QImage image = framebuffer.toImage(false);
+    QImage image = framebuffer.toImage();
     framebuffer.release();
     return image.convertToFormat(QImage::Format_RGB32);
 }
