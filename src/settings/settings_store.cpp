@@ -1,0 +1,152 @@
+#include "settings/settings_store.h"
+
+#include <string>
+
+#include "settings/label_lists.h"
+#include "settings/number_reading.h"
+#include "settings/settings_defaults.h"
+#include "settings/settings_keys.h"
+#include "startup/system_info.h"
+
+namespace tavro {
+
+SettingsStore::SettingsStore(SettingsService& service, SaverSettings& settings, SystemLayer& system,
+                             std::string appPath)
+    : service_(service), settings_(settings), system_(system), appPath_(std::move(appPath)) {}
+
+std::string SettingsStore::read(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) {
+    return service_.read(keys::kApplication, section, key, defaultValue);
+}
+
+void SettingsStore::write(std::string_view section, std::string_view key, std::string_view value) {
+    service_.write(keys::kApplication, section, key, value);
+}
+
+void SettingsStore::writeNumber(std::string_view section, std::string_view key, std::int32_t value) {
+    write(section, key, std::to_string(value));
+}
+
+std::optional<std::int16_t> SettingsStore::ReadGeneral16(std::string_view key,
+                                                         std::string_view defaultValue) {
+    return ReadInt16(read(keys::kGeneralSection, key, defaultValue));
+}
+
+std::optional<std::int32_t> SettingsStore::ReadGeneral32(std::string_view key,
+                                                         std::string_view defaultValue) {
+    return ReadInt32(read(keys::kGeneralSection, key, defaultValue));
+}
+
+std::optional<std::int16_t> SettingsStore::ReadAdvanced16(std::string_view key,
+                                                          std::string_view defaultValue) {
+    return ReadInt16(read(keys::kAdvancedSection, key, defaultValue));
+}
+
+std::string SettingsStore::ReadGeneralText(std::string_view key, std::string_view defaultValue) {
+    return read(keys::kGeneralSection, key, defaultValue);
+}
+
+bool SettingsStore::LoadSaverSettings() {
+    settingsLoaded_ = false;
+
+    // Each field is assigned as soon as its key has been read, so a failure leaves the fields
+    // before it loaded and the ones after it untouched.
+    auto load32 = [this](std::string_view key, std::string_view fallback, std::int32_t& field) {
+        const auto value = ReadGeneral32(key, fallback);
+        if (value) field = *value;
+        return value.has_value();
+    };
+    auto load16 = [](std::optional<std::int16_t> value, std::int16_t& field) {
+        if (value) field = *value;
+        return value.has_value();
+    };
+
+    if (!load32(keys::kTextTotalSeconds, defaults::kTotalSeconds, settings_.textIntervalSeconds))
+        return false;
+    for (std::size_t i = 0; i < kColourNames.size(); ++i) {
+        if (!load16(ReadGeneral16(kColourNames[i], defaults::kColourEnabled[i]),
+                    settings_.colourEnabled[i]))
+            return false;
+    }
+    if (!load32(keys::kColourTotalSeconds, defaults::kTotalSeconds, settings_.colourIntervalSeconds))
+        return false;
+
+    const bool advancedRead =
+        load16(ReadAdvanced16(keys::kSpeed, defaults::kSpeed), settings_.speed) &&
+        load16(ReadAdvanced16(keys::kViewport, defaults::kSaverViewport), settings_.viewport) &&
+        load16(ReadAdvanced16(keys::kEffect, defaults::kEffect), settings_.effect) &&
+        load16(ReadAdvanced16(keys::kReduceWindow, defaults::kReduceWindow), settings_.reduceWindow) &&
+        load16(ReadAdvanced16(keys::kAutoRes, defaults::kSaverAutoRes), settings_.autoRes);
+    settingsLoaded_ = advancedRead;
+    return settingsLoaded_;
+}
+
+void SettingsStore::stageAppInfo() {
+    write(keys::kAppInfoSection, keys::kVersion, keys::kVersionValue);
+    write(keys::kAppInfoSection, keys::kAppPath, appPath_);
+}
+
+void SettingsStore::stageGeneral(const GeneralControlValues& controls) {
+    const auto section = keys::kGeneralSection;
+    writeNumber(section, keys::kTextTotalSeconds, settings_.textIntervalSeconds);
+    write(section, keys::kTextCount, controls.textCountText());
+    writeNumber(section, keys::kTextUnitIndex, controls.textUnitIndex());
+    for (std::size_t i = 0; i < kColourNames.size(); ++i)
+        writeNumber(section, kColourNames[i], settings_.colourEnabled[i]);
+    writeNumber(section, keys::kColourTotalSeconds, settings_.colourIntervalSeconds);
+    write(section, keys::kColourCount, controls.colourCountText());
+    writeNumber(section, keys::kColourUnitIndex, controls.colourUnitIndex());
+}
+
+void SettingsStore::stageAdvanced() {
+    const auto section = keys::kAdvancedSection;
+    writeNumber(section, keys::kSpeed, settings_.speed);
+    writeNumber(section, keys::kReduceWindow, settings_.reduceWindow);
+    writeNumber(section, keys::kViewport, settings_.viewport);
+    writeNumber(section, keys::kEffect, settings_.effect);
+    writeNumber(section, keys::kAutoRes, settings_.autoRes);
+}
+
+bool SettingsStore::SaveAppInfo() {
+    stageAppInfo();
+    return service_.sync();
+}
+
+bool SettingsStore::SaveGeneralSettings(const GeneralControlValues& controls) {
+    stageGeneral(controls);
+    return service_.sync();
+}
+
+bool SettingsStore::SaveAdvancedSettings() {
+    stageAdvanced();
+    return service_.sync();
+}
+
+bool SettingsStore::SaveChangedSettings(const GeneralControlValues& controls, bool generalChanged,
+                                        bool advancedChanged) {
+    // One sync for everything OK stores: either all of it reaches the file or none of it does.
+    stageAppInfo();
+    if (generalChanged) stageGeneral(controls);
+    if (advancedChanged) stageAdvanced();
+    return service_.sync();
+}
+
+std::optional<std::int16_t> SettingsStore::TotalSeconds(std::int16_t count, std::int16_t unit) {
+    if (unit == 0) return count;
+    // Each step is checked on its own, as 16-bit arithmetic would fault at the first overflow.
+    const auto perUnit = RoundToInt16(static_cast<double>(unit) * 60.0);
+    if (!perUnit) return std::nullopt;
+    return RoundToInt16(static_cast<double>(*perUnit) * static_cast<double>(count));
+}
+
+bool SettingsStore::IsLowEndMachine() {
+    SystemInfo info(system_);
+    if (!info.IsWin95()) return false;
+    constexpr std::int64_t kMemoryUnit = 1024000;
+    constexpr std::int64_t kSmallMemoryUnits = 17;
+    const std::int32_t processor = info.ProcessorType();
+    return info.TotalPhysical() / kMemoryUnit < kSmallMemoryUnits || processor == 386 ||
+           processor == 486;
+}
+
+}  // namespace tavro
