@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "display/display_engine.h"
@@ -34,6 +35,15 @@ inline SaverSettings SaverDefaults() {
 inline SaverSettings WithColours(SaverSettings s, std::array<std::int16_t, 7> flags) {
     s.colourEnabled = flags;
     return s;
+}
+
+// Uniform draws in [0, 1) from a fixed seed, for a ScriptedRandom that must last a long run.
+inline std::vector<double> UniformDraws(std::size_t count, unsigned seed = 7) {
+    std::mt19937 generator(seed);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    std::vector<double> draws(count);
+    for (auto& d : draws) d = uniform(generator);
+    return draws;
 }
 
 // A timer the simulated message pump fires: every whole period since it was enabled.
