@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dialog/control_id.h"
+#include "dialog/control_models.h"
+#include "dialog/dialog_view.h"
+#include "platform/system_layer.h"
+#include "settings/general_control_values.h"
+#include "settings/saver_settings.h"
+#include "settings/settings_store.h"
+
+namespace tavro::dialog {
+
+// The two addresses of the Support tab and the file the settings are kept in, for messages.
+struct DialogConfiguration {
+    std::string homePage;
+    std::string supportEmail;
+    std::string settingsFile;
+};
+
+// The settings dialog frmSettings: its controls' values, its changed flags and every handler.
+// The form that shows it calls the event methods for real user actions only; everything the
+// logic sets reaches the form through DialogView.
+class SettingsDialog : public GeneralControlValues {
+public:
+    SettingsDialog(DialogView& view, SettingsStore& store, SaverSettings& settings,
+                   SystemLayer& system, DialogConfiguration configuration);
+    SettingsDialog(const SettingsDialog&) = delete;
+    SettingsDialog& operator=(const SettingsDialog&) = delete;
+
+    // Form events.
+    void Form_Load();
+    void SSTab_Click();
+    void cmdApply_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdHelp_Click();
+    void cmdGenDef_Click();
+    void cmdAdvDef_Click();
+    void lblWeb_Click();
+    void lblEmail_Click();
+
+    // Real user edits, as the form reports them.
+    void userSelectsTab(Tab tab);
+    void userChoosesItem(ControlId list, int index);
+    void userClicksCheckBox(ControlId box);
+    void userMovesSlider(int position);
+    void userSelectsOption(int index);
+    void userStepsUpDown(ControlId upDown, int direction);
+
+    // State, for the form and for tests.
+    bool generalChanged() const { return generalChanged_; }
+    bool advancedChanged() const { return advancedChanged_; }
+    bool advancedLoadPending() const { return advancedLoadPending_; }
+    bool applyEnabled() const { return applyEnabled_; }
+    Tab currentTab() const { return currentTab_; }
+    const std::string& countText(ControlId box) const;
+    int listIndex(ControlId list) const;
+    int checkValue(ControlId box) const;
+    int sliderPosition() const { return sldSpeed_.position(); }
+    int selectedResolution() const { return optRes_.selected(); }
+    const UpDownModel& upDown(ControlId upDown) const;
+
+    // GeneralControlValues: what the General save writes for the counts and units.
+    std::string textCountText() const override { return txtChgText_.text(); }
+    std::int16_t textUnitIndex() const override;
+    std::string colourCountText() const override { return txtChgCol_.text(); }
+    std::int16_t colourUnitIndex() const override;
+
+private:
+    // An interval editor of the General tab: number box, up-down, unit list and its record field.
+    struct IntervalEditor {
+        TextBoxModel& count;
+        UpDownModel& upDown;
+        ListModel& unit;
+        std::int32_t& seconds;
+    };
+
+    void wireHandlers();
+    void selectTab(Tab tab);
+    void setApplyEnabled(bool enabled);
+    void markGeneralChanged();
+    void markAdvancedChanged();
+
+    void LoadGeneralTab();
+    void LoadAdvancedTab();
+    void LoadGeneralSettings();
+    void LoadAdvancedSettings();
+    void RestoreGeneralDefaults();
+    void RestoreAdvancedDefaults();
+    void PrepareSupportTab();
+    void PrepareAboutTab();
+    void centreTitle();
+    void centreOnTab(ControlId label);
+
+    void unitChosen(IntervalEditor& editor);
+    void countChanged(IntervalEditor& editor);
+    void colourBoxClicked(int position);
+    void KeepOneColour();
+    void listChosen(const ListModel& list, std::int16_t& field);
+
+    bool loadInterval(IntervalEditor& editor, std::string_view totalKey, std::string_view countKey,
+                      std::string_view unitKey);
+    void reportFailedSave();
+
+    ListModel& list(ControlId id);
+    CheckBoxModel& checkBox(ControlId id);
+
+    DialogView& view_;
+    SettingsStore& store_;
+    SaverSettings& settings_;
+    SystemLayer& system_;
+    DialogConfiguration configuration_;
+
+    bool generalChanged_ = false;
+    bool advancedChanged_ = false;
+    bool advancedLoadPending_ = false;
+    bool applyEnabled_ = true;
+    Tab currentTab_ = Tab::General;
+
+    TextBoxModel txtChgText_;
+    TextBoxModel txtChgCol_;
+    UpDownModel udText_;
+    UpDownModel udColor_;
+    ListModel cboChgText_;
+    ListModel cboChgColor_;
+    CheckBoxModel colourBoxes_[7];
+    ListModel cbo3DEffect_;
+    ListModel cboScreenSiz_;
+    ListModel cboReduce_;
+    SliderModel sldSpeed_;
+    OptionGroupModel optRes_;
+
+    IntervalEditor textEditor_;
+    IntervalEditor colourEditor_;
+};
+
+}  // namespace tavro::dialog
