@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -177,39 +178,59 @@ TEST_F(IniSettingsServiceTest, AFolderThatCannotBeMadeFailsTheSave) {
     EXPECT_FALSE(service.sync());
 }
 
-// Permissions do not bind root, so as root the check runs in a child that drops to "nobody".
+// Permissions do not bind root, so as root a check runs in a child that drops to "nobody".
+// The child gives 0 for success or the number of the check that failed.
+int RunUnprivileged(const fs::path& root, const std::function<int()>& check) {
+    constexpr uid_t kNobody = 65534;
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (chown(entry.path().c_str(), kNobody, kNobody) != 0) return 100;
+        if (chown(root.c_str(), kNobody, kNobody) != 0) return 100;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) return 101;
+    if (pid == 0) {
+        if (asRoot && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(102);
+        _exit(check());
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 103;
+    return WEXITSTATUS(status);
+}
+
 TEST_F(IniSettingsServiceTest, AnUnwritableFolderFailsTheSave) {
     {
         IniSettingsService service(path_);
         service.write(kApp, kGeneral, "Speed", "4");
         ASSERT_TRUE(service.sync());
     }
-    constexpr uid_t kNobody = 65534;
-    const bool root = geteuid() == 0;
-    if (root) {
-        for (const auto& entry : fs::recursive_directory_iterator(root_))
-            ASSERT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(chown(root_.c_str(), kNobody, kNobody), 0);
-    }
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
+    const int failed = RunUnprivileged(root_, [this] {
         fs::permissions(root_ / "tavro", fs::perms::owner_read | fs::perms::owner_exec);
         IniSettingsService service(path_);
         service.write(kApp, kGeneral, "Speed", "5");
-        if (service.sync()) _exit(1);
-        if (service.read(kApp, kGeneral, "Speed", "") != "5") _exit(2);  // still staged
-        std::ifstream file(path_);
-        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        if (text.find("Speed=4") == std::string::npos) _exit(3);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: sync reported success, 2: staged value lost, "
-                                         "3: file changed, 10: could not drop privileges";
+        if (service.sync()) return 1;
+        if (service.read(kApp, kGeneral, "Speed", "") != "5") return 2;  // still staged
+        if (fileText().find("Speed=4") == std::string::npos) return 3;
+        return 0;
+    });
+    EXPECT_EQ(failed, 0) << "1: sync reported success, 2: staged value lost, 3: file changed";
+}
+
+// A file that cannot be read cannot be merged: replacing it would drop every key in it.
+TEST_F(IniSettingsServiceTest, AnUnreadableFileReadsAsDefaultsAndIsNotOverwritten) {
+    writeFile("[Orvanel Tavro SS - Settings - General]\nBlue=0\n");
+    const int failed = RunUnprivileged(root_, [this] {
+        fs::permissions(path_, fs::perms::none);
+        IniSettingsService service(path_);
+        if (service.read(kApp, kGeneral, "Blue", "1") != "1") return 1;
+        service.write(kApp, kGeneral, "Speed", "5");
+        if (service.sync()) return 2;
+        fs::permissions(path_, fs::perms::owner_read);
+        if (fileText().find("Blue=0") == std::string::npos) return 3;
+        return 0;
+    });
+    EXPECT_EQ(failed, 0) << "1: read not the default, 2: sync reported success, 3: file replaced";
 }
 
 struct DamagedFile {
