@@ -23,8 +23,11 @@ inline Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a
 inline double Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // What is wrong with a mesh as a closed solid; empty when nothing is. Vertices are welded by
-// position, because walls and caps keep their own copies for their own normals.
-inline std::string ClosedSolidFault(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices) {
+// position, because walls and caps keep their own copies for their own normals. A shape whose
+// filled parts touch at a point (a bow tie) meets itself along that point's wall edge; with
+// `pinchesAllowed` such an edge may be used by several pairs of triangles.
+inline std::string ClosedSolidFault(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices,
+                                    bool pinchesAllowed = false) {
     if (indices.empty() || indices.size() % 3 != 0) return "no triangles, or a partial one";
     std::map<std::array<float, 3>, std::uint32_t> weld;
     std::vector<std::uint32_t> id(vertices.size() / 6);
@@ -40,8 +43,9 @@ inline std::string ClosedSolidFault(const std::vector<float>& vertices, const st
             ++directed[{a, b}];
         }
     for (const auto& [edge, count] : directed) {
-        if (count != 1) return "an edge used twice in one direction";
-        if (!directed.count({edge.second, edge.first})) return "an open edge";
+        if (count != 1 && !pinchesAllowed) return "an edge used twice in one direction";
+        const auto reverse = directed.find({edge.second, edge.first});
+        if (reverse == directed.end() || reverse->second != count) return "an open edge";
     }
     return {};
 }
