@@ -1,0 +1,30 @@
+#include "startup/program.h"
+
+#include "startup/usage_text.h"
+
+namespace tavro {
+
+int RunProgram(const std::vector<std::string>& arguments, ProgramContext& context) {
+    const HostCommand command = ParseHostCommand(arguments, context.environment);
+    switch (command.kind) {
+    case HostCommand::Kind::StartRoutine:
+        StartRoutine(command.argumentText, context.preview, context.layers, context.host);
+        return kExitSuccess;
+    case HostCommand::Kind::Help:
+        context.out << kUsageText << std::flush;
+        return kExitSuccess;
+    case HostCommand::Kind::Version:
+        context.out << kVersionText << std::flush;
+        return kExitSuccess;
+    case HostCommand::Kind::HostedShow:
+        return context.host.runHostedShow(command.windowId);
+    case HostCommand::Kind::UsageError:
+        context.err << "tavro: " << command.error << "\n"
+                    << "Try 'tavro --help' for more information.\n"
+                    << std::flush;
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace tavro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "startup/host_options.h"
+#include "startup/mode_host.h"
+#include "startup/preview_state.h"
+#include "startup/start_routine.h"
+
+namespace tavro {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitUsage = 2;
+
+struct ProgramContext {
+    PreviewState& preview;
+    StartRoutineLayers layers;
+    ModeHost& host;
+    std::ostream& out;
+    std::ostream& err;
+    EnvironmentLookup environment;
+};
+
+// The whole program after its command line has been split into words (without the program's
+// name); returns the exit status.
+int RunProgram(const std::vector<std::string>& arguments, ProgramContext& context);
+
+}  // namespace tavro

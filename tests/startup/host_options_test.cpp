@@ -1,0 +1,164 @@
+#include "startup/host_options.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/screen_saver_flags.h"
+#include "startup/program.h"
+#include "support/fake_mode_host.h"
+#include "support/fake_registry.h"
+#include "support/fake_system_layer.h"
+
+namespace tavro {
+namespace {
+
+using Words = std::vector<std::string>;
+using Kind = HostCommand::Kind;
+
+class NoFlags : public ScreenSaverFlags {
+public:
+    void setScreenSaverRunning(bool) override {}
+};
+
+// Runs the whole program logic on fakes and keeps what it printed.
+class ProgramRun : public ::testing::Test {
+protected:
+    int run(const Words& words) {
+        ProgramContext context{preview, {registry, flags, system}, host, out, err,
+                               [this](std::string_view name) -> std::optional<std::string> {
+                                   const auto found = environment.find(std::string(name));
+                                   if (found == environment.end()) return std::nullopt;
+                                   return found->second;
+                               }};
+        return RunProgram(words, context);
+    }
+
+    std::map<std::string, std::string> environment;
+    PreviewState preview;
+    testing::FakeRegistry registry;
+    NoFlags flags;
+    testing::FakeSystemLayer system;
+    testing::FakeModeHost host;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(ProgramRun, WindowsSwitchesGoToTheStartRoutineJoinedByBlanks) {
+    EXPECT_EQ(run({"/p", "1234"}), 0);
+    EXPECT_EQ(host.previewParent, 1234);
+    host = testing::FakeModeHost{};
+    EXPECT_EQ(run({"/p 1234"}), 0);  // the Windows form, one word
+    EXPECT_EQ(host.previewParent, 1234);
+    EXPECT_EQ(out.str() + err.str(), "");
+}
+
+TEST_F(ProgramRun, UnknownWindowsSwitchesEndSilently) {
+    for (const Words& words : {Words{"/x"}, Words{"-s"}, Words{"s"}, Words{"-"}, Words{"-help"}}) {
+        host = testing::FakeModeHost{};
+        EXPECT_EQ(run(words), 0) << words.front();
+        EXPECT_TRUE(host.calls.empty()) << words.front();
+    }
+    EXPECT_EQ(out.str() + err.str(), "");
+}
+
+TEST_F(ProgramRun, HelpNamesEveryModeAndOption) {
+    EXPECT_EQ(run({"--help"}), 0);
+    for (const char* item : {"/s", "/p ID", "/c", "/a ID", "no argument", "-root", "--root",
+                             "XSCREENSAVER_WINDOW", "-window-id ID", "--window-id ID", "--help",
+                             "--version", "-install", "-visual", "-fps", "-no-fps"}) {
+        EXPECT_NE(out.str().find(item), std::string::npos) << item;
+    }
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(ProgramRun, VersionIsOneLine) {
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(out.str(), "tavro 2.0\n");
+}
+
+TEST_F(ProgramRun, UnknownOptionsAndBadIdsAreUsageErrors) {
+    struct Case {
+        Words words;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"-install", "-bogus"}, "-bogus"},
+        {{"--window-id"}, "needs a window id"},
+        {{"-window-id", "xyz"}, "xyz"},
+        {{"-window-id", "0"}, "not a window id"},
+        {{"--window-id=0x1g"}, "0x1g"},
+        {{"-window-id", "0x100000000"}, "not a window id"},
+        {{"-root"}, "XSCREENSAVER_WINDOW"},
+        {{"--visual"}, "needs a value"},
+        {{"--fps=3"}, "takes no value"},
+        {{"-fps", "/s"}, "/s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        err.str("");
+        host = testing::FakeModeHost{};
+        EXPECT_EQ(run(c.words), 2);
+        EXPECT_NE(err.str().find(c.mentioned), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("--help"), std::string::npos);
+        EXPECT_TRUE(host.calls.empty());
+    }
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(ProgramRun, RootTakesTheWindowFromTheEnvironment) {
+    environment["XSCREENSAVER_WINDOW"] = "0x2a00007";
+    host.hostedShowStatus = 0;
+    EXPECT_EQ(run({"-root"}), 0);
+    EXPECT_EQ(host.hostedWindow, 0x2a00007ul);
+
+    environment["XSCREENSAVER_WINDOW"] = "44040199";
+    EXPECT_EQ(run({"--root"}), 0);
+    EXPECT_EQ(host.hostedWindow, 44040199ul);
+
+    environment["XSCREENSAVER_WINDOW"] = "not-a-window";
+    err.str("");
+    EXPECT_EQ(run({"-root"}), 2);
+    EXPECT_NE(err.str().find("not-a-window"), std::string::npos);
+}
+
+TEST_F(ProgramRun, WindowIdInEveryFormAndTheShowsStatus) {
+    host.hostedShowStatus = 1;
+    EXPECT_EQ(run({"-window-id", "0x2A00007"}), 1);
+    EXPECT_EQ(host.hostedWindow, 0x2a00007ul);
+    EXPECT_EQ(run({"--window-id", "1234"}), 1);
+    EXPECT_EQ(host.hostedWindow, 1234ul);
+    EXPECT_EQ(run({"--window-id=0x10"}), 1);
+    EXPECT_EQ(host.hostedWindow, 16ul);
+}
+
+TEST_F(ProgramRun, XScreenSaversOtherOptionsAreIgnored) {
+    environment["XSCREENSAVER_WINDOW"] = "0x400001";
+    EXPECT_EQ(run({"-install", "-visual", "default", "-root", "-fps", "-no-fps", "--pair"}), 0);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"hosted show"});
+    EXPECT_EQ(host.hostedWindow, 0x400001ul);
+
+    // Without a window to draw into, the program does what it does with no argument at all.
+    host = testing::FakeModeHost{};
+    EXPECT_EQ(run({"-install", "--visual=default", "-mono"}), 0);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"dialog"});
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(ParseWindowId, HexadecimalAndDecimalWithinThirtyTwoBits) {
+    EXPECT_EQ(ParseWindowId("0x2a00007"), 0x2a00007ul);
+    EXPECT_EQ(ParseWindowId("0XFFFFFFFF"), 0xFFFFFFFFul);
+    EXPECT_EQ(ParseWindowId("123"), 123ul);
+    for (const char* bad : {"", "0x", "0", "-5", "+5", " 5", "5 ", "12abc", "0x100000000",
+                            "99999999999999999999999"}) {
+        EXPECT_EQ(ParseWindowId(bad), std::nullopt) << '"' << bad << '"';
+    }
+}
+
+}  // namespace
+}  // namespace tavro
