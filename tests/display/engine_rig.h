@@ -60,6 +60,8 @@ struct EngineRig {
     SaverSettings stored = SaverDefaults();  // what the load puts into `settings`
     bool loadSucceeds = true;
     int loads = 0;
+    // When set, the settings load the engine calls instead of copying `stored`.
+    std::function<bool()> load;
 
     SaverSettings settings;
     DisplayState state;
@@ -88,6 +90,7 @@ struct EngineRig {
         .loadSaverSettings =
             [this] {
                 ++loads;
+                if (load) return load();
                 settings = stored;
                 return loadSucceeds;
             },
