@@ -1,0 +1,109 @@
+// Runs the full-screen saver in this process with a settings file of its own and prints:
+// the time from start to the first frame on screen, frames per second and frames per
+// CPU-second at speed 9, and the CPU share of one core at speed 1.
+//
+//   saver_bench [seconds at speed 9] [seconds at speed 1]
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/x11/saver_window_qt.h"
+#include "platform/x11/x_display_check.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void WriteSettings(const QString& path, int speed) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::exit(2);
+    file.write(QStringLiteral("[Orvanel Tavro SS - Settings - Advanced]\nSpeed=%1\n")
+                   .arg(speed)
+                   .toUtf8());
+}
+
+struct RunFigures {
+    double firstFrameSeconds = -1;
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    unsigned long long frames = 0;
+};
+
+// One saver run: from the window's creation until `seconds` after its first frame.
+RunFigures RunSaver(const QString& settingsPath, double seconds, Clock::time_point start) {
+    RunFigures figures;
+    tavro::SaverWindowQt window(settingsPath.toStdString());
+    auto& control = window.saverShow().textControl();
+    Clock::time_point measureStart;
+    double cpuStart = 0;
+    std::uint64_t framesAtStart = 0;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (figures.firstFrameSeconds < 0) {
+            if (control.framesShown() == 0) return;
+            figures.firstFrameSeconds = SecondsSince(start);
+            measureStart = Clock::now();
+            cpuStart = CpuSeconds();
+            framesAtStart = control.framesShown();
+            watch.setInterval(100);
+            return;
+        }
+        if (SecondsSince(measureStart) < seconds) return;
+        figures.wallSeconds = SecondsSince(measureStart);
+        figures.cpuSeconds = CpuSeconds() - cpuStart;
+        figures.frames = control.framesShown() - framesAtStart;
+        watch.stop();
+        window.rules().requestTermination();
+    });
+    watch.start();
+    window.load();
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto start = Clock::now();
+    const double fastSeconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+    const double slowSeconds = argc > 2 ? std::atof(argv[2]) : 10.0;
+    if (!tavro::UseXcbPlatform()) {
+        std::fprintf(stderr, "saver_bench: no X display\n");
+        return 1;
+    }
+    QTemporaryDir folder;
+    const QString settingsPath = folder.filePath(QStringLiteral("tavro/tavro.ini"));
+    QApplication application(argc, argv);
+
+    WriteSettings(settingsPath, 9);
+    const RunFigures fast = RunSaver(settingsPath, fastSeconds, start);
+    WriteSettings(settingsPath, 1);
+    const RunFigures slow = RunSaver(settingsPath, slowSeconds, Clock::now());
+
+    std::printf("start to first frame on screen: %.0f ms\n", fast.firstFrameSeconds * 1000);
+    std::printf("speed 9: %.1f frames per second\n", fast.frames / fast.wallSeconds);
+    std::printf("speed 9: %.1f frames per CPU-second (%.0f %% of one core)\n",
+                fast.frames / fast.cpuSeconds, 100 * fast.cpuSeconds / fast.wallSeconds);
+    std::printf("speed 1: %.2f %% of one core (%llu frames in %.1f s; goal under 2 %%)\n",
+                100 * slow.cpuSeconds / slow.wallSeconds, slow.frames, slow.wallSeconds);
+    return 0;
+}
