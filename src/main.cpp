@@ -1,1 +1,35 @@
-int main() { return 0; }
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/mode_entry.h"
+#include "platform/system/linux_mode_host.h"
+#include "platform/system/linux_password_service.h"
+#include "platform/system/linux_registry.h"
+#include "platform/system/linux_screen_saver_flags.h"
+#include "platform/system/linux_system_layer.h"
+#include "startup/program.h"
+
+// No Qt application exists before the mode is chosen: a switch that chooses no mode must end
+// without output even where no display can be opened. Each mode creates what it needs.
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    tavro::LinuxRegistry registry;
+    tavro::LinuxScreenSaverFlags flags;
+    tavro::LinuxSystemLayer system;
+    tavro::LinuxPasswordService passwords;
+    tavro::LinuxModeHost host(tavro::modes::ProgramArguments{argc, argv}, passwords);
+    tavro::PreviewState preview;
+
+    tavro::ProgramContext context{
+        preview, {registry, flags, system}, host, std::cout, std::cerr,
+        [](std::string_view name) -> std::optional<std::string> {
+            const char* value = std::getenv(std::string(name).c_str());
+            if (value == nullptr) return std::nullopt;
+            return std::string(value);
+        }};
+    return tavro::RunProgram(arguments, context);
+}

@@ -16,8 +16,10 @@ struct ProgramArguments {
 // could not be opened at all (no display, a failed load); the caller then reports it.
 bool RunSettingsDialog(ProgramArguments args);
 
-// Shows the message box that says the settings dialog could not be opened.
-void ShowSettingsFailureMessage(ProgramArguments args);
+// Shows the message box that says the settings dialog could not be opened: the given title
+// and text, an exclamation icon and one OK button; returns when it has been closed. Without
+// any display the message goes to standard error instead.
+void ShowSettingsFailureMessage(ProgramArguments args, const char* title, const char* text);
 
 // Loads the hidden preview form into the host's window and runs until it unloads.
 void RunPreview(ProgramArguments args, std::int32_t previewParent);
