@@ -1,0 +1,403 @@
+#include "dialog/settings_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "dialog/centring.h"
+#include "dialog/fake_dialog_view.h"
+#include "dialog/memory_settings_service.h"
+#include "dialog/support_links.h"
+#include "dialog/system_summary.h"
+#include "support/fake_system_layer.h"
+
+namespace tavro::dialog {
+namespace {
+
+using C = ControlId;
+constexpr const char* kGeneral = "Settings - General";
+constexpr const char* kAdvanced = "Settings - Advanced";
+
+// One dialog on an in-memory store, loaded as the form loads it.
+class DialogTest : public ::testing::Test {
+protected:
+    testing::FakeDialogView view;
+    testing::MemorySettingsService service;
+    testing::FakeSystemLayer system;
+    SaverSettings settings;
+    SettingsStore store{service, settings, system, "/opt/tavro/bin"};
+    std::unique_ptr<SettingsDialog> dialog;
+
+    SettingsDialog& open() {
+        dialog = std::make_unique<SettingsDialog>(
+            view, store, settings, system,
+            DialogConfiguration{"https://www.example.com/tavro", "support@example.com",
+                                "/home/u/.config/tavro/tavro.ini"});
+        dialog->Form_Load();
+        return *dialog;
+    }
+    void makeLowEnd() {
+        system.makeWin95();
+        system.setMemoryBytes(16 * 1024 * 1024);
+    }
+    std::string colours() const {
+        std::string flags;
+        for (auto flag : settings.colourEnabled) flags += std::to_string(flag);
+        return flags;
+    }
+    std::string boxes() const {
+        std::string values;
+        for (ControlId box : kColourBoxes) values += std::to_string(dialog->checkValue(box));
+        return values;
+    }
+};
+
+TEST_F(DialogTest, FreshLoadShowsTheDefaultsUnchangedAndLeavesAdvancedUnread) {
+    SettingsDialog& d = open();
+    EXPECT_EQ(d.countText(C::txtChgText), "30");
+    EXPECT_EQ(d.countText(C::txtChgCol), "30");
+    EXPECT_EQ(d.listIndex(C::cboChgText), 0);
+    EXPECT_EQ(d.listIndex(C::cboChgColor), 0);
+    EXPECT_EQ(view.items[C::cboChgText], (std::vector<std::string>{"second(s)", "minutes(s)"}));
+    EXPECT_EQ(boxes(), "1110111");
+    EXPECT_EQ(colours(), "1110111");
+    EXPECT_EQ(settings.textIntervalSeconds, 30);
+    EXPECT_EQ(settings.colourIntervalSeconds, 30);
+    EXPECT_FALSE(d.generalChanged());
+    EXPECT_FALSE(d.advancedChanged());
+    EXPECT_TRUE(d.advancedLoadPending());
+    EXPECT_FALSE(view.enabled[C::cmdApply]);
+    EXPECT_EQ(view.tab, Tab::General);
+    EXPECT_EQ(service.sectionsRead.count(kAdvanced), 0u);
+    EXPECT_EQ(settings.speed, 0);
+    EXPECT_TRUE(view.items[C::cbo3DEffect].empty());
+}
+
+TEST_F(DialogTest, LoadPlacesTheFormAndCentresTheTitles) {
+    open();
+    EXPECT_EQ(view.formLeft, (1280 * 15 - 6060) / 2);
+    EXPECT_EQ(view.formTop, (720 * 15 - 5124) / 2);
+    const int titleWidth = static_cast<int>(view.texts[C::lblMainTitle].size()) * 7;
+    EXPECT_EQ(view.leftPixels[C::lblMainTitle], (404 - titleWidth) / 2);
+    EXPECT_EQ(view.texts[C::lblVersion], "Version 2.0 for Windows 95/98");
+    EXPECT_EQ(view.leftTwips[C::lblSubTitle], (385 * 15 - 18 * 7 * 15) / 2);
+}
+
+TEST_F(DialogTest, StoredIntervalsLoadAsCountAndUnit) {
+    service.put(kGeneral, "Text TotSec", "1800");
+    service.put(kGeneral, "Text Sec", "30");
+    service.put(kGeneral, "Text Min Idx", "1");
+    service.put(kGeneral, "Color Sec", "45");
+    service.put(kGeneral, "Color TotSec", "45");
+    SettingsDialog& d = open();
+    EXPECT_EQ(d.listIndex(C::cboChgText), 1);
+    EXPECT_EQ(d.countText(C::txtChgText), "30");
+    EXPECT_EQ(settings.textIntervalSeconds, 1800);
+    EXPECT_EQ(d.upDown(C::udText).max(), 30);
+    EXPECT_EQ(d.countText(C::txtChgCol), "45");
+    EXPECT_EQ(settings.colourIntervalSeconds, 45);
+    EXPECT_FALSE(d.generalChanged());
+}
+
+TEST_F(DialogTest, ChoosingAUnitResetsTheCount) {
+    SettingsDialog& d = open();
+    d.userChoosesItem(C::cboChgText, 1);
+    EXPECT_EQ(d.countText(C::txtChgText), "1");
+    EXPECT_EQ(settings.textIntervalSeconds, 60);
+    EXPECT_TRUE(d.generalChanged());
+    EXPECT_TRUE(view.enabled[C::cmdApply]);
+    d.userChoosesItem(C::cboChgText, 0);
+    EXPECT_EQ(d.countText(C::txtChgText), "5");
+    EXPECT_EQ(settings.textIntervalSeconds, 5);
+    // The entry already chosen raises nothing: the count stays.
+    d.userStepsUpDown(C::udText, +1);
+    d.userChoosesItem(C::cboChgText, 0);
+    EXPECT_EQ(d.countText(C::txtChgText), "10");
+}
+
+TEST_F(DialogTest, UpDownStepsByTheUnitsIncrementWithinItsRange) {
+    SettingsDialog& d = open();
+    for (int i = 0; i < 10; ++i) d.userStepsUpDown(C::udColor, +1);
+    EXPECT_EQ(d.countText(C::txtChgCol), "60");
+    EXPECT_EQ(settings.colourIntervalSeconds, 60);
+    d.userStepsUpDown(C::udColor, -1);
+    EXPECT_EQ(d.countText(C::txtChgCol), "55");
+    d.userChoosesItem(C::cboChgColor, 1);
+    for (int i = 0; i < 40; ++i) d.userStepsUpDown(C::udColor, +1);
+    EXPECT_EQ(d.countText(C::txtChgCol), "30");
+    EXPECT_EQ(settings.colourIntervalSeconds, 1800);
+    for (int i = 0; i < 40; ++i) d.userStepsUpDown(C::udColor, -1);
+    EXPECT_EQ(d.countText(C::txtChgCol), "1");
+    EXPECT_EQ(settings.colourIntervalSeconds, 60);
+}
+
+TEST_F(DialogTest, GeneralDefaultsMarkOnlyWhatDiffers) {
+    SettingsDialog& d = open();
+    d.cmdGenDef_Click();
+    EXPECT_FALSE(d.generalChanged()) << "every value already held its default";
+    EXPECT_FALSE(view.enabled[C::cmdApply]);
+
+    d.userChoosesItem(C::cboChgText, 1);
+    d.userClicksCheckBox(C::chkWhite);
+    d.userClicksCheckBox(C::chkRed);
+    d.cmdApply_Click();
+    ASSERT_FALSE(d.generalChanged());
+    d.cmdGenDef_Click();
+    EXPECT_TRUE(d.generalChanged());
+    EXPECT_EQ(d.listIndex(C::cboChgText), 0);
+    EXPECT_EQ(d.countText(C::txtChgText), "30");
+    EXPECT_EQ(settings.textIntervalSeconds, 30);
+    EXPECT_EQ(colours(), "1110111");
+    EXPECT_EQ(boxes(), "1110111");
+    EXPECT_EQ(service.get(kGeneral, "Text Min Idx"), "1") << "defaults are not saved by themselves";
+}
+
+TEST_F(DialogTest, KeepOneColourChecksBlueWhenTheLastColourIsCleared) {
+    SettingsDialog& d = open();
+    for (ControlId box : {C::chkBlue, C::chkGreen, C::chkRed, C::chkYellow, C::chkCyan}) {
+        d.userClicksCheckBox(box);
+    }
+    EXPECT_EQ(colours(), "0000001");
+    d.userClicksCheckBox(C::chkMagenta);
+    EXPECT_EQ(colours(), "1000000");
+    EXPECT_EQ(boxes(), "1000000");
+    EXPECT_EQ(view.checkValues[C::chkBlue], 1);
+    EXPECT_TRUE(d.generalChanged());
+    // Blue alone cannot be cleared.
+    d.userClicksCheckBox(C::chkBlue);
+    EXPECT_EQ(boxes(), "1000000");
+    EXPECT_EQ(colours(), "1000000");
+}
+
+TEST_F(DialogTest, StoredDataWithoutColoursLoadsSevenClearBoxes) {
+    for (const char* name : {"Blue", "Green", "Red", "White", "Yellow", "Cyan", "Magenta"}) {
+        service.put(kGeneral, name, "0");
+    }
+    SettingsDialog& d = open();
+    EXPECT_EQ(boxes(), "0000000");
+    EXPECT_EQ(colours(), "0000000");
+    EXPECT_FALSE(d.generalChanged());
+}
+
+// Stored values the controls refuse, or that overflow their field, end the load there.
+struct RefusedValue {
+    const char* key;
+    const char* value;
+    const char* boxesAfter;
+    const char* colourCountAfter;
+};
+
+class RefusedGeneralValueTest : public DialogTest,
+                                public ::testing::WithParamInterface<RefusedValue> {};
+
+TEST_P(RefusedGeneralValueTest, EndsTheLoadSilently) {
+    service.put(kGeneral, GetParam().key, GetParam().value);
+    SettingsDialog& d = open();
+    EXPECT_EQ(boxes(), GetParam().boxesAfter);
+    EXPECT_EQ(d.countText(C::txtChgCol), GetParam().colourCountAfter);
+    EXPECT_TRUE(view.warnings.empty());
+    EXPECT_FALSE(d.generalChanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedGeneralValueTest,
+    ::testing::Values(RefusedValue{"Text Min Idx", "2", "0000000", "30"},
+                      RefusedValue{"Text Min Idx", "-2", "0000000", "30"},
+                      RefusedValue{"Text TotSec", "99999999999", "0000000", "30"},
+                      RefusedValue{"Red", "3", "1100000", "30"},
+                      RefusedValue{"Cyan", "40000", "1110100", "30"},
+                      RefusedValue{"Color Min Idx", "7", "1110111", "30"}),
+    [](const ::testing::TestParamInfo<RefusedValue>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.key)) {
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        }
+        return name + "_" + std::to_string(info.index);
+    });
+
+TEST_F(DialogTest, FirstVisitToAdvancedLoadsItWithoutMarkingIt) {
+    service.put(kAdvanced, "Speed", "4");
+    service.put(kAdvanced, "3D Effect", "2");
+    SettingsDialog& d = open();
+    d.userSelectsTab(Tab::Advanced);
+    EXPECT_FALSE(d.advancedLoadPending());
+    EXPECT_FALSE(d.advancedChanged());
+    EXPECT_FALSE(view.enabled[C::cmdApply]);
+    EXPECT_EQ(d.sliderPosition(), 4);
+    EXPECT_EQ(settings.speed, 4);
+    EXPECT_EQ(d.listIndex(C::cbo3DEffect), 2);
+    EXPECT_EQ(d.listIndex(C::cboScreenSiz), 2);
+    EXPECT_EQ(d.listIndex(C::cboReduce), 1);
+    EXPECT_EQ(d.selectedResolution(), 0);
+    EXPECT_EQ(view.items[C::cboReduce].size(), 8u);
+    EXPECT_EQ(view.items[C::cbo3DEffect].size(), 9u);
+    EXPECT_EQ(view.items[C::cboScreenSiz].size(), 5u);
+    EXPECT_EQ(view.texts[C::lblInfo].substr(0, 15), "V5.0  (Build 21");
+}
+
+TEST_F(DialogTest, AdvancedEditsMarkOnlyRealChanges) {
+    SettingsDialog& d = open();
+    d.userSelectsTab(Tab::Advanced);
+    d.userChoosesItem(C::cboReduce, 1);  // already chosen
+    d.userMovesSlider(9);
+    EXPECT_FALSE(d.advancedChanged());
+    d.userSelectsOption(2);
+    d.userSelectsOption(0);
+    EXPECT_TRUE(d.advancedChanged()) << "choosing back does not unmark the tab";
+    EXPECT_EQ(settings.autoRes, 0);
+    d.userMovesSlider(3);
+    d.userChoosesItem(C::cboScreenSiz, 4);
+    EXPECT_EQ(settings.speed, 3);
+    EXPECT_EQ(settings.viewport, 4);
+    d.cmdApply_Click();
+    EXPECT_EQ(service.get(kAdvanced, "Auto Res"), "0");
+    EXPECT_EQ(service.get(kAdvanced, "Speed"), "3");
+    EXPECT_FALSE(d.advancedChanged());
+}
+
+TEST_F(DialogTest, AdvancedDefaults) {
+    service.put(kAdvanced, "Auto Res", "1");
+    SettingsDialog& d = open();
+    d.userSelectsTab(Tab::Advanced);
+    d.cmdAdvDef_Click();
+    EXPECT_TRUE(d.advancedChanged());
+    EXPECT_EQ(settings.autoRes, 0);
+    EXPECT_EQ(d.selectedResolution(), 0);
+    d.cmdApply_Click();
+    d.cmdAdvDef_Click();
+    EXPECT_FALSE(d.advancedChanged()) << "all five already held their defaults";
+}
+
+TEST_F(DialogTest, LowEndMachineGetsTheLighterAdvancedDefaults) {
+    makeLowEnd();
+    SettingsDialog& d = open();
+    d.userSelectsTab(Tab::Advanced);
+    EXPECT_EQ(d.listIndex(C::cboScreenSiz), 0);
+    EXPECT_EQ(d.selectedResolution(), 2);
+    d.userChoosesItem(C::cboScreenSiz, 3);
+    d.userSelectsOption(1);
+    d.cmdAdvDef_Click();
+    EXPECT_EQ(settings.viewport, 0);
+    EXPECT_EQ(settings.autoRes, 2);
+    EXPECT_EQ(settings.speed, 9);
+    EXPECT_EQ(settings.effect, 7);
+    EXPECT_EQ(settings.reduceWindow, 1);
+}
+
+TEST_F(DialogTest, AdvancedValueOutsideItsControlEndsTheLoad) {
+    service.put(kAdvanced, "Speed", "12");
+    SettingsDialog& d = open();
+    d.userSelectsTab(Tab::Advanced);
+    EXPECT_EQ(settings.speed, 12);
+    EXPECT_TRUE(view.items[C::cboScreenSiz].empty());
+    EXPECT_FALSE(d.advancedChanged());
+    EXPECT_FALSE(view.texts[C::lblInfo].empty()) << "the summary is still built";
+}
+
+TEST_F(DialogTest, InformationTabsDisableApplyAndKeepPendingChanges) {
+    SettingsDialog& d = open();
+    d.userClicksCheckBox(C::chkWhite);
+    for (Tab info : {Tab::Support, Tab::About}) {
+        d.userSelectsTab(info);
+        EXPECT_FALSE(view.enabled[C::cmdApply]);
+        d.userSelectsTab(Tab::General);
+        EXPECT_TRUE(view.enabled[C::cmdApply]);
+    }
+    d.userSelectsTab(Tab::Support);
+    EXPECT_EQ(view.texts[C::lblTitle], "Brightfold");
+    EXPECT_EQ(view.leftTwips[C::lblTitle], (385 * 15 - 10 * 7 * 15) / 2);
+    d.cmdApply_Click();
+    EXPECT_EQ(service.sectionsWritten.count(kGeneral), 0u) << "Apply does nothing on Support";
+    EXPECT_TRUE(d.generalChanged());
+}
+
+TEST_F(DialogTest, FailedSavesAreReportedAndLoseNothing) {
+    SettingsDialog& d = open();
+    d.userClicksCheckBox(C::chkWhite);
+    service.syncFails = true;
+    d.cmdApply_Click();
+    ASSERT_EQ(view.warnings.size(), 1u);
+    EXPECT_NE(view.warnings[0].find("/home/u/.config/tavro/tavro.ini"), std::string::npos);
+    EXPECT_TRUE(d.generalChanged());
+    EXPECT_TRUE(view.enabled[C::cmdApply]);
+    d.cmdOK_Click();
+    EXPECT_EQ(view.warnings.size(), 2u);
+    EXPECT_EQ(view.closed, 0) << "OK keeps the dialog open when the save failed";
+    service.syncFails = false;
+    d.cmdOK_Click();
+    EXPECT_EQ(view.closed, 1);
+    EXPECT_EQ(service.get(kGeneral, "White"), "1");
+}
+
+TEST_F(DialogTest, HelpThatCannotBeFoundIsReported) {
+    SettingsDialog& d = open();
+    d.cmdHelp_Click();
+    EXPECT_TRUE(view.warnings.empty());
+    view.helpAvailable = false;
+    d.cmdHelp_Click();
+    ASSERT_EQ(view.warnings.size(), 1u);
+    EXPECT_NE(view.warnings[0].find("tavroscr.html"), std::string::npos);
+}
+
+TEST_F(DialogTest, LinksOpenTheHomePageAndAMailWithItsSubject) {
+    SettingsDialog& d = open();
+    d.lblWeb_Click();
+    d.lblEmail_Click();
+    EXPECT_EQ(view.openedAddresses,
+              (std::vector<std::string>{"https://www.example.com/tavro",
+                                        "mailto:support@example.com?Subject=Tavro%20Screen%20Saver"}));
+}
+
+TEST(SystemSummaryTest, FormatsTheFourLines) {
+    SummaryFacts facts{4, 10, 1998, "", 33554432, 800, 600, 16};
+    EXPECT_EQ(FormatSystemSummary(facts),
+              "V4.10  (Build 1998)\r\n32 MB Ram\r\n800x600 resolution\r\n16 bit color");
+    facts = {4, 0, 1381, " Service Pack 6", std::int64_t{16} * 1024 * 1024 * 1024, 1920, 1080, 32};
+    EXPECT_EQ(FormatSystemSummary(facts),
+              "V4.0  (Build 1381 Service Pack 6)\r\n16777 MB Ram\r\n1920x1080 resolution\r\n"
+              "Unknown color");
+}
+
+TEST(SystemSummaryTest, NamesTheColourDepths) {
+    const std::pair<int, const char*> cases[] = {{4, "16 color"},      {8, "256 color"},
+                                                 {16, "16 bit color"}, {24, "24 bit color"},
+                                                 {15, "Unknown color"}, {32, "Unknown color"}};
+    for (const auto& [bits, name] : cases) EXPECT_EQ(ColourDepthName(bits), name) << bits;
+    SummaryFacts facts;
+    facts.totalPhysicalBytes = 67108864;
+    EXPECT_NE(FormatSystemSummary(facts).find("\r\n65 MB Ram\r\n"), std::string::npos);
+}
+
+TEST(SystemSummaryTest, AsksTheProbes) {
+    testing::FakeSystemLayer system;
+    system.version = {148, 6, 1, 0, kPlatformWin32NT, "-18-amd64"};
+    system.colourBits = 24;
+    EXPECT_EQ(BuildSystemSummary(system),
+              "V6.1  (Build 0-18-amd64)\r\n8388 MB Ram\r\n1280x720 resolution\r\n24 bit color");
+}
+
+TEST(CentringTest, RoundsThenHalvesTowardZero) {
+    EXPECT_EQ(CentreFormOnScreen(19200, 10800, 6060, 5124).left, 6570);
+    EXPECT_EQ(CentreFormOnScreen(19200, 10800, 6060, 5124).top, 2838);
+    EXPECT_EQ(CentreFormOnScreen(6000, 5000, 6061, 5124).left, -30);
+    EXPECT_EQ(CentreLabelInForm(6060, 15, 171), 116);
+    EXPECT_EQ(CentreLabelInForm(6060, 12, 171), 167);  // 505 - 171 = 334
+    EXPECT_EQ(CentreLabelOnTab(384.8, 15, 1500), 2136);
+}
+
+TEST(SupportLinksTest, EncodesWhatAUrlCannotCarry) {
+    EXPECT_EQ(MailLink("a.b+c@example.com"), "mailto:a.b%2Bc@example.com?Subject=Tavro%20Screen%20Saver");
+    EXPECT_EQ(PercentEncode("a b&c"), "a%20b%26c");
+}
+
+TEST(SupportLinksTest, HelpIsLookedForOnlyWithTheProgram) {
+    const auto candidates = HelpDocumentCandidates("/usr/bin");
+    EXPECT_EQ(candidates.front(), "/usr/bin/../share/tavro/tavroscr.html");
+    for (const std::string& path : candidates) {
+        EXPECT_EQ(path.rfind("/usr/bin/", 0), 0u) << path;
+    }
+}
+
+}  // namespace
+}  // namespace tavro::dialog
