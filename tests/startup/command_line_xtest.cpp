@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;  // the exit status; -1 when the program did not end on its own in time
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    return text;
+}
+
+// Runs the built program with the given words and environment changes (an empty value
+// removes the variable). While it runs, Qt's events are processed so that the test's own
+// windows stay answerable.
+Outcome RunTavro(const std::vector<std::string>& words,
+                 const std::map<std::string, std::string>& environment = {}) {
+    const char* binary = std::getenv("TAVRO_BINARY");
+    if (binary == nullptr) return {};
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text = *entry;
+        const auto equals = text.find('=');
+        if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+    for (const auto& [name, value] : environment) {
+        if (value.empty()) variables.erase(name);
+        else variables[name] = value;
+    }
+    std::vector<std::string> envTexts;
+    for (const auto& [name, value] : variables) envTexts.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& text : envTexts) envp.push_back(text.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argTexts{binary};
+    argTexts.insert(argTexts.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (auto& text : argTexts) argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    // Outputs go to files, so a chatty program never blocks on a full pipe.
+    char outName[] = "/tmp/tavro-out-XXXXXX";
+    char errName[] = "/tmp/tavro-err-XXXXXX";
+    const int outFd = mkstemp(outName);
+    const int errFd = mkstemp(errName);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    Outcome outcome;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            status = -1;
+            break;
+        }
+        if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (status != -1 && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    lseek(outFd, 0, SEEK_SET);
+    lseek(errFd, 0, SEEK_SET);
+    outcome.out = ReadAll(outFd);
+    outcome.err = ReadAll(errFd);
+    close(outFd);
+    close(errFd);
+    unlink(outName);
+    unlink(errName);
+    return outcome;
+}
+
+const std::map<std::string, std::string> kNoDisplay{
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+
+TEST(CommandLine, VersionAndHelpNeedNoDisplay) {
+    ASSERT_NE(std::getenv("TAVRO_BINARY"), nullptr);
+    const Outcome version = RunTavro({"--version"}, kNoDisplay);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tavro 2.0\n");
+    EXPECT_EQ(version.err, "");
+
+    const Outcome help = RunTavro({"--help"}, kNoDisplay);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Usage: tavro"), std::string::npos);
+    EXPECT_NE(help.out.find("--window-id ID"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+}
+
+TEST(CommandLine, UnknownWindowsSwitchesEndSilentlyWithOrWithoutADisplay) {
+    for (const auto& environment : {kNoDisplay, std::map<std::string, std::string>{}}) {
+        for (const std::string word : {"/x", "-s", "s"}) {
+            SCOPED_TRACE(word);
+            const Outcome outcome = RunTavro({word}, environment);
+            EXPECT_EQ(outcome.status, 0);
+            EXPECT_EQ(outcome.out + outcome.err, "");
+        }
+    }
+}
+
+TEST(CommandLine, OptionsThatAreNotUnderstoodAreReportedWithStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"}, {"-window-id", "xyz"}, {"--window-id"}, {"-root"}};
+    for (const auto& words : cases) {
+        SCOPED_TRACE(words.front());
+        const Outcome outcome = RunTavro(words, kNoDisplay);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find("tavro: "), std::string::npos);
+    }
+    EXPECT_NE(RunTavro({"--bogus"}, kNoDisplay).err.find("'--bogus'"), std::string::npos);
+    EXPECT_NE(RunTavro({"-root"}, kNoDisplay).err.find("XSCREENSAVER_WINDOW"), std::string::npos);
+}
+
+TEST(CommandLine, ChangePasswordSaysWhereLinuxKeepsIt) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"/a", "0"}, std::vector<std::string>{"/A 1234"}}) {
+        const Outcome outcome = RunTavro(words, kNoDisplay);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find("screen locker"), std::string::npos) << outcome.err;
+    }
+}
+
+TEST(CommandLine, WithoutADisplayTheSettingsFailureGoesToStandardError) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{}, std::vector<std::string>{"/c"}}) {
+        const Outcome outcome = RunTavro(words, kNoDisplay);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_NE(outcome.err.find("Unable to Display Screen Saver Settings"), std::string::npos)
+            << outcome.err;
+        EXPECT_NE(outcome.err.find("      memory to display the settings"), std::string::npos);
+        EXPECT_EQ(outcome.err.find('\r'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, ASecondSaverStartsNothingWhileTheSaverWindowExists) {
+    int argc = 1;
+    char name[] = "command_line_xtest";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QWidget running;
+    running.setWindowTitle("Calderin Tavro Main");
+    running.resize(200, 100);
+    running.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome outcome = RunTavro({"/s"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out + outcome.err, "");
+    // A saver that did start would run until input; this one ends at once.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+}
+
+}  // namespace
