@@ -1,5 +1,6 @@
 #include "platform/system/ini_settings_service.h"
 
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -41,6 +42,17 @@ std::optional<std::string> AsText(const QVariant& value) {
     return std::nullopt;
 }
 
+// QSettings guards its merge with "<file>.lock" and treats a lock as stale only after 30 seconds
+// when it cannot tell who holds it: a writer killed just after creating the lock leaves it empty,
+// and every later save would stall that long. A live writer fills its lock within microseconds,
+// so a lock that is still unreadable after a second is dead; QLockFile's own careful removal clears
+// it here, before QSettings takes the lock in earnest. A lock held by a live writer is left alone.
+void ClearDeadLock(const QString& filePath) {
+    QLockFile gate(filePath + QStringLiteral(".lock"));
+    gate.setStaleLockTime(1000);
+    if (gate.tryLock(2000)) gate.unlock();
+}
+
 }  // namespace
 
 std::string IniSettingsService::UserSettingsPath() {
@@ -68,7 +80,9 @@ bool IniSettingsService::sync() {
     if (staged_.empty()) return true;
     // A QSettings object keeps the first error it meets for its whole life; a fresh one per
     // sync reports this save alone.
-    QSettings file(QString::fromStdString(filePath_), QSettings::IniFormat);
+    const QString path = QString::fromStdString(filePath_);
+    ClearDeadLock(path);
+    QSettings file(path, QSettings::IniFormat);
     file.setAtomicSyncRequired(true);
     for (const auto& [key, value] : staged_)
         file.setValue(QString::fromStdString(key), QString::fromStdString(value));

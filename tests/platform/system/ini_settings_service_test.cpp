@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +124,19 @@ TEST_F(IniSettingsServiceTest, SyncReplacesTheFileWholeAndKeepsOtherKeys) {
     EXPECT_EQ(reader.read(kApp, kGeneral, "Red", ""), "0");
     EXPECT_EQ(reader.read(kApp, "Settings - Advanced", "Speed", ""), "3");
     EXPECT_FALSE(fs::exists(path_ + ".lock"));
+}
+
+// A writer killed just after taking the lock leaves an empty lock file behind.
+TEST_F(IniSettingsServiceTest, ALockLeftByAKilledWriterDoesNotStallTheNextSave) {
+    writeFile("[Orvanel Tavro SS - Settings - General]\nBlue=0\n");
+    std::ofstream(path_ + ".lock").flush();
+    const auto started = std::chrono::steady_clock::now();
+    IniSettingsService service(path_);
+    service.write(kApp, kGeneral, "Red", "0");
+    EXPECT_TRUE(service.sync());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(fs::exists(path_ + ".lock"));
+    EXPECT_NE(fileText().find("Blue=0"), std::string::npos);
 }
 
 // Two processes saving at the same moment: each one's keys survive the other's rewrite.
