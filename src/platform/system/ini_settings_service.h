@@ -19,7 +19,8 @@ namespace tavro {
 //
 // Writes are staged and stored by sync(): QSettings merges them with the file as it is on disk
 // under a lock file and replaces the file through a temporary file and a rename, so a reader
-// never sees half a file and two processes saving at once lose no key. A damaged or unreadable
+// never sees half a file and two processes saving at once lose no key; a lock left by a writer
+// that was killed mid-save is cleared within about a second. A damaged or unreadable
 // file reads as missing keys (the callers' defaults); a file that cannot be written makes sync()
 // give false and keeps the staged values for the next sync().
 class IniSettingsService : public SettingsService {
