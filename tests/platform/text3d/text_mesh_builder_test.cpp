@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mesh_checks.h"
+#include "platform/text3d/utf8_decoder.h"
 
 namespace tavro {
 namespace {
@@ -58,8 +59,9 @@ protected:
 
 TEST_F(TextMeshBuilderTest, GlyphsAreClosedSolidsWhoseCapsCoverTheFilledArea) {
     ASSERT_TRUE(builder_.ok());
-    for (char32_t c : {U'O', U'B', U'8', U'%', U'&', U'@', U'g', U'e'}) {
-        const std::string text(1, char(c));
+    // Composite letters often overlap their parts (a ring on an A, a slash through an O).
+    for (const char* text : {"O", "B", "8", "%", "&", "@", "g", "e", "Å", "Ø", "Ç", "ß"}) {
+        const char32_t c = DecodeUtf8(text)[0];
         SCOPED_TRACE(text);
         const TextMesh mesh = builder_.build(text);
         EXPECT_EQ(ClosedSolidFault(mesh.vertices, mesh.indices), "");
