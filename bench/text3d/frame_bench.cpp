@@ -1,0 +1,249 @@
+// Frames per CPU-second of the 3D text control against FTGL's extruded font, side by side in one
+// run: "Faithfulness" turning about X, Y and Z and swinging nearer and farther, 1280 x 720, same
+// font file, same depth, same camera and transform. Process CPU time includes the software
+// renderer's worker threads. Run it under tests/support/run-with-xvfb.sh.
+//
+//   frame_bench [frames-per-round] [screenshot-folder]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QMatrix4x4>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QWidget>
+#include <QWindow>
+
+#include <FTGL/ftgl.h>
+
+#include "platform/text3d/gl_text_control.h"
+#include "platform/text3d/gl_text_window.h"
+#include "platform/text3d/text_mesh_builder.h"
+#include "platform/text3d/text_renderer.h"
+
+namespace {
+
+using namespace tavro;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+constexpr const char* kText = "Faithfulness";
+constexpr float kFtglFaceSize = 72.0f;
+
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// The motion the saver gives the text with effect 6: all three axes, the low zoom range.
+struct Motion {
+    double angleX = 0, angleY = 0, angleZ = 0, positionZ = -4, zoomStep = -0.3;
+    void step() {
+        angleX += 5.1;
+        angleY += 5.1;
+        angleZ += 5.1;
+        if (positionZ < -8) zoomStep = 0.3;
+        if (positionZ > -4) zoomStep = -0.3;
+        positionZ += zoomStep;
+    }
+};
+
+QMatrix4x4 Projection() {
+    const float aspect = static_cast<float>(kWidth) / kHeight;
+    const float fovY = 2.0f * std::atan(camera::kTanHalfFovX / aspect) * 180.0f / 3.14159265f;
+    QMatrix4x4 projection;
+    projection.perspective(fovY, aspect, camera::kNear, camera::kFar);
+    return projection;
+}
+
+QMatrix4x4 ModelView(const Motion& motion) {
+    QMatrix4x4 modelView;
+    modelView.translate(0, 0, static_cast<float>(motion.positionZ) - camera::kEyeZ);
+    modelView.rotate(static_cast<float>(motion.angleX), 1, 0, 0);
+    modelView.rotate(static_cast<float>(motion.angleY), 0, 1, 0);
+    modelView.rotate(static_cast<float>(motion.angleZ), 0, 0, 1);
+    return modelView;
+}
+
+class OursRun {
+public:
+    OursRun() : host_(std::make_unique<QWidget>()) {
+        host_->setStyleSheet("background: black");
+        host_->resize(kWidth, kHeight);
+        host_->show();
+        control_ = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{{"Arial Black", true}, 15, 15});
+        control_->write(property::Width, kWidth * 15);
+        control_->write(property::Height, kHeight * 15);
+        control_->write(property::Text, std::string(kText));
+        control_->write(property::TextColor, std::int32_t{0xFFFFFF});
+        control_->write(property::Visible, true);
+        for (int i = 0; i < 50 && control_->framesShown() == 0; ++i) QApplication::processEvents();
+    }
+
+    bool failed() const { return control_->renderingFailed() || control_->framesShown() == 0; }
+
+    // One frame as the saver makes it: the property writes, then one pass of the event loop, in
+    // which the control repaints (a few passes if the window system is slow to deliver it).
+    void frame() {
+        motion_.step();
+        const auto before = control_->framesShown();
+        control_->write(property::AngleX, motion_.angleX);
+        control_->write(property::AngleY, motion_.angleY);
+        control_->write(property::AngleZ, motion_.angleZ);
+        control_->write(property::PositionZ, motion_.positionZ);
+        while (control_->framesShown() == before) QApplication::processEvents();
+    }
+
+    QImage grab() { return control_->grabFrame(); }
+    const Motion& motion() const { return motion_; }
+
+private:
+    std::unique_ptr<QWidget> host_;
+    std::unique_ptr<GlTextControl> control_;
+    Motion motion_;
+};
+
+class FtglRun {
+public:
+    explicit FtglRun(const FontFile& font, float depthEm, float unitsPerEm)
+        : font_(font.path.c_str()), unitsPerEm_(unitsPerEm) {
+        window_.setSurfaceType(QSurface::OpenGLSurface);
+        QSurfaceFormat format;
+        format.setDepthBufferSize(24);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setSwapInterval(1);
+        window_.setFormat(format);
+        window_.resize(kWidth, kHeight);
+        window_.show();
+        context_.setFormat(format);
+        // FTGL makes each glyph's display list when it first meets the glyph, even when only
+        // measuring, so its context must be current from the start.
+        ok_ = context_.create() && context_.makeCurrent(&window_) && !font_.Error() &&
+              font_.FaceSize(static_cast<unsigned>(kFtglFaceSize));
+        if (!ok_) return;
+        font_.Depth(depthEm * kFtglFaceSize);
+        font_.UseDisplayList(true);
+        const FTBBox box = font_.BBox(kText);
+        centre_ = QVector3D((box.Lower().Xf() + box.Upper().Xf()) / 2, (box.Lower().Yf() + box.Upper().Yf()) / 2,
+                            (box.Lower().Zf() + box.Upper().Zf()) / 2);
+        for (int i = 0; i < 50 && !window_.isExposed(); ++i) QApplication::processEvents();
+    }
+
+    bool failed() const { return !ok_ || !window_.isExposed(); }
+
+    void frame() {
+        motion_.step();
+        QApplication::processEvents();
+        context_.makeCurrent(&window_);
+        draw();
+        context_.swapBuffers(&window_);
+    }
+
+    QImage grab() {
+        context_.makeCurrent(&window_);
+        QOpenGLFramebufferObject framebuffer(kWidth, kHeight, QOpenGLFramebufferObject::Depth);
+        framebuffer.bind();
+        draw();
+        QImage image = framebuffer.toImage();
+        framebuffer.release();
+        return image;
+    }
+
+private:
+    // Fixed-function lighting with the light at the viewer, the same colour and highlight idea.
+    void draw() {
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(Projection().constData());
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        const GLfloat toLight[] = {-0.2017f, 0.2824f, 0.9379f, 0.0f};
+        const GLfloat ambient[] = {0.25f, 0.25f, 0.25f, 1.0f};
+        const GLfloat white[] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glLightfv(GL_LIGHT0, GL_POSITION, toLight);
+        glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glEnable(GL_NORMALIZE);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, white);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, ambient);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 48.0f);
+        QMatrix4x4 modelView = ModelView(motion_);
+        modelView.scale(unitsPerEm_ / kFtglFaceSize);
+        modelView.translate(-centre_);
+        glLoadMatrixf(modelView.constData());
+        font_.Render(kText);
+    }
+
+    QWindow window_;
+    QOpenGLContext context_;
+    FTExtrudeFont font_;
+    float unitsPerEm_;
+    QVector3D centre_;
+    Motion motion_;
+    bool ok_ = false;
+};
+
+template <typename Run>
+double FramesPerCpuSecond(Run& run, int frames) {
+    for (int i = 0; i < 10; ++i) run.frame();   // warm the caches and the shader compiler
+    const double start = CpuSeconds();
+    for (int i = 0; i < frames; ++i) run.frame();
+    return frames / (CpuSeconds() - start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
+    const std::string screenshots = argc > 2 ? argv[2] : (std::getenv("TAVRO_SCREENSHOT_DIR") ? std::getenv("TAVRO_SCREENSHOT_DIR") : "");
+
+    const FontFile font = LocateFont({"Arial Black", true});
+    TextMeshBuilder builder(font);
+    if (font.path.empty() || !builder.ok()) {
+        std::fprintf(stderr, "frame_bench: no font for Arial Black\n");
+        return 1;
+    }
+    const TextMesh mesh = builder.build(kText);
+    const float depthEm = mesh.maxZ - mesh.minZ;
+    const float unitsPerEm = camera::ScaleForWidestText(mesh.maxX - mesh.minX);
+
+    OursRun ours;
+    FtglRun ftgl(font, depthEm, unitsPerEm);
+    if (ours.failed() || ftgl.failed()) {
+        std::fprintf(stderr, "frame_bench: OpenGL set-up failed (ours %d, FTGL %d)\n", ours.failed(), ftgl.failed());
+        return 1;
+    }
+
+    // Alternate rounds so that neither side profits from a quieter moment of the machine.
+    double oursSum = 0, ftglSum = 0;
+    constexpr int kRounds = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        oursSum += FramesPerCpuSecond(ours, frames);
+        ftglSum += FramesPerCpuSecond(ftgl, frames);
+    }
+    const double oursRate = oursSum / kRounds;
+    const double ftglRate = ftglSum / kRounds;
+
+    if (!screenshots.empty()) {
+        ours.grab().save(QString::fromStdString(screenshots + "/bench_ours.png"));
+        ftgl.grab().save(QString::fromStdString(screenshots + "/bench_ftgl.png"));
+    }
+    std::printf("renderer: %s\n", ProbeGlEnvironment().renderer.c_str());
+    std::printf("font: %s, mesh %zu triangles, depth %.3f em\n", font.path.c_str(), mesh.indices.size() / 3, depthEm);
+    std::printf("ours: %.1f frames per CPU-second\n", oursRate);
+    std::printf("FTGL: %.1f frames per CPU-second\n", ftglRate);
+    std::printf("ratio (ours / FTGL): %.2f\n", oursRate / ftglRate);
+    return 0;
+}
