@@ -66,7 +66,7 @@ public:
             size = static_cast<std::uint32_t>(value.data.size());
             return false;
         }
-        std::memcpy(buffer, value.data.data(), value.data.size());
+        if (!value.data.empty()) std::memcpy(buffer, value.data.data(), value.data.size());
         size = static_cast<std::uint32_t>(value.data.size());
         type = value.type;
         return true;
