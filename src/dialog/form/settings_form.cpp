@@ -99,7 +99,9 @@ void SettingsForm::buildControls() {
         widgets_[entry.id] = control;
         applyLook(entry, control);
         const int width = entry.width == kAuto ? control->sizeHint().width() : pixels(entry.width);
-        const int height = entry.height == kAuto ? control->sizeHint().height()
+        const int height = entry.height == kAuto
+                               ? (entry.width == kAuto ? control->sizeHint().height()
+                                                       : control->heightForWidth(width))
                            : entry.kind == ControlKind::Line ? 1
                                                              : pixels(entry.height);
         const int left = entry.left == kCentred ? 0 : pixels(entry.left);
@@ -121,7 +123,7 @@ QWidget* SettingsForm::makeControl(const ControlLayout& entry, QWidget* parent) 
         case ControlKind::Label: {
             auto* label = new QLabel(text, parent);
             if (entry.centredText) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            label->setWordWrap(entry.width != kAuto && entry.height >= 400);
+            label->setWordWrap(entry.width != kAuto && (entry.height == kAuto || entry.height >= 400));
             return label;
         }
         case ControlKind::LinkLabel: {
@@ -313,8 +315,12 @@ void SettingsForm::showText(ControlId id, std::string_view text) {
     shown.replace("\r\n", "\n");
     if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setText(shown);
-        if (SizesToText(LayoutOf(id))) {
+        const ControlLayout& entry = LayoutOf(id);
+        if (SizesToText(entry)) {
             places_[id].setSize(label->sizeHint());
+            place(id);
+        } else if (entry.height == kAuto) {
+            places_[id].setHeight(label->heightForWidth(places_[id].width()));
             place(id);
         }
     } else if (auto* box = qobject_cast<QLineEdit*>(control)) {
