@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,55 @@ private:
     std::vector<int> count_;
 };
 
+// The whole solid turned 35 degrees about y and 20 about x, lit from the upper left with
+// smoothly interpolated normals and a depth buffer: a picture for judging the normals by eye.
+QImage ShadedPicture(const TextMesh& mesh, double pixelsPerEm) {
+    const double ay = 35 * std::numbers::pi / 180, ax = 20 * std::numbers::pi / 180;
+    auto turn = [&](Vec3 p) {
+        const Vec3 q{p.x * std::cos(ay) + p.z * std::sin(ay), p.y, -p.x * std::sin(ay) + p.z * std::cos(ay)};
+        return Vec3{q.x, q.y * std::cos(ax) - q.z * std::sin(ax), q.y * std::sin(ax) + q.z * std::cos(ax)};
+    };
+    const double half = std::max(mesh.maxX - mesh.minX, mesh.maxY - mesh.minY) / 2 + 0.2;
+    const int size = int(2 * half * pixelsPerEm);
+    QImage image(size, size * 2 / 3, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    std::vector<double> depth(std::size_t(image.width()) * image.height(), -1e9);
+    const Vec3 light = [] { const double l = std::sqrt(0.4 * 0.4 + 0.5 * 0.5 + 1.0); return Vec3{-0.4 / l, 0.5 / l, 1.0 / l}; }();
+    const auto& v = mesh.vertices;
+    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
+        Vec3 p[3], n[3];
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 q = turn(Position(v, mesh.indices[t + k]));
+            p[k] = {q.x * pixelsPerEm + image.width() / 2.0, image.height() / 2.0 - q.y * pixelsPerEm, q.z};
+            n[k] = turn(NormalAt(v, mesh.indices[t + k]));
+        }
+        const double area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+        if (area >= 0) continue;   // facing away (y grows downwards on the image)
+        const int x0 = std::max(0, int(std::min({p[0].x, p[1].x, p[2].x})));
+        const int x1 = std::min(image.width() - 1, int(std::max({p[0].x, p[1].x, p[2].x})) + 1);
+        const int y0 = std::max(0, int(std::min({p[0].y, p[1].y, p[2].y})));
+        const int y1 = std::min(image.height() - 1, int(std::max({p[0].y, p[1].y, p[2].y})) + 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const double sx = x + 0.5, sy = y + 0.5;
+                const double w0 = ((p[1].x - sx) * (p[2].y - sy) - (p[1].y - sy) * (p[2].x - sx)) / area;
+                const double w1 = ((p[2].x - sx) * (p[0].y - sy) - (p[2].y - sy) * (p[0].x - sx)) / area;
+                const double w2 = 1 - w0 - w1;
+                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                const double z = w0 * p[0].z + w1 * p[1].z + w2 * p[2].z;
+                double& stored = depth[std::size_t(y) * image.width() + x];
+                if (z <= stored) continue;
+                stored = z;
+                const Vec3 normal{w0 * n[0].x + w1 * n[1].x + w2 * n[2].x, w0 * n[0].y + w1 * n[1].y + w2 * n[2].y,
+                                  w0 * n[0].z + w1 * n[1].z + w2 * n[2].z};
+                const double lit = std::max(0.0, Dot(normal, light) / std::sqrt(Dot(normal, normal)));
+                const int level = int(40 + 215 * lit);
+                image.setPixel(x, y, qRgb(level / 4, level / 2, level));
+            }
+    }
+    return image;
+}
+
 TEST(TextMeshPictureTest, FrontCapTrianglesNeverOverlap) {
     TextMeshBuilder builder(LocateFont({"Arial Black", true}));
     ASSERT_TRUE(builder.ok());
@@ -108,6 +158,7 @@ TEST(TextMeshPictureTest, FrontCapTrianglesNeverOverlap) {
         EXPECT_EQ(picture.overlappingPixels(), 0);
         EXPECT_GT(picture.coveredPixels(), 0);
         picture.Save(PictureFolder() + "/" + c.file);
+        EXPECT_TRUE(ShadedPicture(mesh, 120).save(QString::fromStdString(PictureFolder() + "/shaded_" + c.file)));
     }
 }
 
