@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QSurfaceFormat>
+
+#include <cstring>
 
 #include "platform/text3d/text_control_state.h"
 
@@ -50,6 +53,25 @@ GlEnvironment Probe() {
     return environment;
 }
 
+// GLX's copy of part of the back buffer to the window (GLX_MESA_copy_sub_buffer), which Mesa's
+// software renderers offer. The back buffer is never swapped then, so it keeps the last frame.
+struct SubBufferCopy {
+    void* display = nullptr;
+    void (*copy)(void*, unsigned long, int, int, int, int) = nullptr;
+};
+
+SubBufferCopy FindSubBufferCopy(QOpenGLContext& context) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display()) return {};
+    using QueryExtensions = const char* (*)(void*, int);
+    const auto query = reinterpret_cast<QueryExtensions>(context.getProcAddress("glXQueryExtensionsString"));
+    const char* extensions = query ? query(x11->display(), 0) : nullptr;
+    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return {};
+    const auto copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
+        context.getProcAddress("glXCopySubBufferMESA"));
+    return copy ? SubBufferCopy{x11->display(), copy} : SubBufferCopy{};
+}
+
 }  // namespace
 
 const GlEnvironment& ProbeGlEnvironment() {
@@ -86,6 +108,7 @@ bool GlTextWindow::event(QEvent* event) {
 }
 
 void GlTextWindow::exposeEvent(QExposeEvent*) {
+    wholeFrameNeeded_ = true;
     if (isExposed()) paintOnScreen();
 }
 
@@ -118,6 +141,12 @@ bool GlTextWindow::makeCurrent() {
         }
         renderer_->setScale(unitsPerEm_);
         meshGeneration_ = ~std::uint64_t{0};
+        if (ProbeGlEnvironment().softwareRenderer) {
+            const SubBufferCopy copy = FindSubBufferCopy(*context_);
+            copySubBuffer_ = copy.copy;
+            display_ = copy.display;
+        }
+        wholeFrameNeeded_ = true;
     }
     return true;
 }
@@ -142,10 +171,41 @@ void GlTextWindow::paintOnScreen() {
     if (!isExposed() || !makeCurrent()) return;
     ensureMesh();
     const qreal ratio = devicePixelRatio();
-    renderer_->draw(poseFor(qRound(width() * ratio), qRound(height() * ratio)));
-    context_->swapBuffers(this);
+    const FramePose pose = poseFor(qRound(width() * ratio), qRound(height() * ratio));
+    if (!paintDamageOnly(pose)) {
+        renderer_->draw(pose);
+        present(QRect(0, 0, pose.widthPx, pose.heightPx));
+        shownCoverage_ = renderer_->coverage(pose);
+        shownSize_ = QSize(pose.widthPx, pose.heightPx);
+        shownBackground_ = pose.backgroundColor;
+        wholeFrameNeeded_ = false;
+    }
     ++framesShown_;
     state_.clearDirty();
+}
+
+bool GlTextWindow::paintDamageOnly(const FramePose& pose) {
+    if (!copySubBuffer_ || wholeFrameNeeded_ || !shownCoverage_ || shownSize_ != QSize(pose.widthPx, pose.heightPx) ||
+        shownBackground_ != pose.backgroundColor) {
+        return false;
+    }
+    const std::optional<QRect> coverage = renderer_->coverage(pose);
+    if (!coverage) return false;
+    const QRect damage = coverage->united(*shownCoverage_);
+    if (!damage.isEmpty()) {
+        renderer_->draw(pose, damage);
+        present(damage);
+    }
+    shownCoverage_ = coverage;
+    return true;
+}
+
+void GlTextWindow::present(const QRect& area) {
+    if (copySubBuffer_) {
+        copySubBuffer_(display_, winId(), area.x(), area.y(), area.width(), area.height());
+    } else {
+        context_->swapBuffers(this);
+    }
 }
 
 QImage GlTextWindow::grabFrame(int widthPx, int heightPx) {

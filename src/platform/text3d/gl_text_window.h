@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ private:
     void ensureMesh();
     FramePose poseFor(int widthPx, int heightPx) const;
     void paintOnScreen();
+    bool paintDamageOnly(const FramePose& pose);
+    void present(const QRect& area);
     void fail();
 
     TextControlState& state_;
@@ -62,6 +65,17 @@ private:
     float unitsPerEm_;
     int samples_;
     bool repaintPosted_ = false;
+
+    // On a software renderer a frame redraws and sends to the screen only the pixels that the
+    // text covers now or covered last time; the rest of the picture stays as it is.
+    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+    CopySubBuffer copySubBuffer_ = nullptr;
+    void* display_ = nullptr;
+    bool wholeFrameNeeded_ = true;
+    std::optional<QRect> shownCoverage_;   // what the text covers on screen now
+    QSize shownSize_;
+    std::int32_t shownBackground_ = 0;
+
     std::uint64_t meshGeneration_ = ~std::uint64_t{0};
     int meshBuildCount_ = 0;
     std::uint64_t framesShown_ = 0;

@@ -44,8 +44,7 @@ bool TextRenderer::initialize() {
     }
     positionLocation_ = program_.attributeLocation("position");
     normalLocation_ = program_.attributeLocation("normal");
-    modelViewLocation_ = program_.uniformLocation("modelView");
-    projectionLocation_ = program_.uniformLocation("projection");
+    modelViewProjectionLocation_ = program_.uniformLocation("modelViewProjection");
     normalMatrixLocation_ = program_.uniformLocation("normalMatrix");
     colourLocation_ = program_.uniformLocation("baseColour");
     if (!vertexBuffer_.create() || !indexBuffer_.create()) return false;
@@ -82,10 +81,53 @@ void TextRenderer::upload(const TextMesh& mesh) {
     if (vertexArray_.isCreated()) vertexArray_.release();
     indexCount_ = static_cast<int>(mesh.indices.size());
     depthCentre_ = (mesh.minZ + mesh.maxZ) / 2;
+    for (int i = 0; i < 8; ++i) {
+        corners_[i] = QVector3D(i & 1 ? mesh.maxX : mesh.minX, i & 2 ? mesh.maxY : mesh.minY,
+                                i & 4 ? mesh.maxZ : mesh.minZ);
+    }
 }
 
-void TextRenderer::draw(const FramePose& pose) {
+QMatrix4x4 TextRenderer::modelView(const FramePose& pose) const {
+    QMatrix4x4 modelView;
+    modelView.translate(0.0f, 0.0f, static_cast<float>(pose.positionZ) - camera::kEyeZ);
+    modelView.rotate(static_cast<float>(pose.angleX), 1.0f, 0.0f, 0.0f);
+    modelView.rotate(static_cast<float>(pose.angleY), 0.0f, 1.0f, 0.0f);
+    modelView.rotate(static_cast<float>(pose.angleZ), 0.0f, 0.0f, 1.0f);
+    modelView.scale(unitsPerEm_);
+    modelView.translate(0.0f, 0.0f, -depthCentre_);
+    return modelView;
+}
+
+std::optional<QRect> TextRenderer::coverage(const FramePose& pose) const {
+    if (indexCount_ == 0) return QRect();
+    const QMatrix4x4 toView = modelView(pose);
+    const QMatrix4x4 toClip = Projection(pose.widthPx, pose.heightPx) * toView;
+    float left = 1, right = -1, bottom = 1, top = -1;
+    for (const QVector3D& corner : corners_) {
+        if (toView.map(corner).z() > -camera::kNear) return std::nullopt;
+        const QVector3D ndc = toClip.map(corner);   // divides by w
+        left = std::min(left, ndc.x());
+        right = std::max(right, ndc.x());
+        bottom = std::min(bottom, ndc.y());
+        top = std::max(top, ndc.y());
+    }
+    // One pixel of margin for the rasteriser's rounding.
+    const auto pixelX = [&](float x) { return static_cast<int>(std::floor((x + 1) / 2 * pose.widthPx)); };
+    const auto pixelY = [&](float y) { return static_cast<int>(std::floor((y + 1) / 2 * pose.heightPx)); };
+    const QRect frame(0, 0, pose.widthPx, pose.heightPx);
+    return QRect(QPoint(pixelX(left) - 1, pixelY(bottom) - 1), QPoint(pixelX(right) + 1, pixelY(top) + 1))
+        .intersected(frame);
+}
+
+void TextRenderer::draw(const FramePose& pose, const std::optional<QRect>& clip) {
     gl_.glViewport(0, 0, pose.widthPx, pose.heightPx);
+    if (clip) {
+        if (clip->isEmpty()) return;
+        gl_.glEnable(GL_SCISSOR_TEST);
+        gl_.glScissor(clip->x(), clip->y(), clip->width(), clip->height());
+    } else {
+        gl_.glDisable(GL_SCISSOR_TEST);
+    }
     gl_.glClearColor(Channel(pose.backgroundColor, 0), Channel(pose.backgroundColor, 8),
                      Channel(pose.backgroundColor, 16), 1.0f);
     gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -97,18 +139,10 @@ void TextRenderer::draw(const FramePose& pose) {
     gl_.glCullFace(GL_BACK);
     gl_.glFrontFace(GL_CCW);
 
-    QMatrix4x4 modelView;
-    modelView.translate(0.0f, 0.0f, static_cast<float>(pose.positionZ) - camera::kEyeZ);
-    modelView.rotate(static_cast<float>(pose.angleX), 1.0f, 0.0f, 0.0f);
-    modelView.rotate(static_cast<float>(pose.angleY), 0.0f, 1.0f, 0.0f);
-    modelView.rotate(static_cast<float>(pose.angleZ), 0.0f, 0.0f, 1.0f);
-    const QMatrix3x3 normalMatrix = modelView.normalMatrix();
-    modelView.scale(unitsPerEm_);
-    modelView.translate(0.0f, 0.0f, -depthCentre_);
-
+    const QMatrix4x4 toView = modelView(pose);
+    const QMatrix3x3 normalMatrix = toView.normalMatrix();
     program_.bind();
-    program_.setUniformValue(modelViewLocation_, modelView);
-    program_.setUniformValue(projectionLocation_, Projection(pose.widthPx, pose.heightPx));
+    program_.setUniformValue(modelViewProjectionLocation_, Projection(pose.widthPx, pose.heightPx) * toView);
     program_.setUniformValue(normalMatrixLocation_, normalMatrix);
     program_.setUniformValue(colourLocation_, Channel(pose.textColor, 0), Channel(pose.textColor, 8),
                              Channel(pose.textColor, 16));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
+#include <QMatrix4x4>
 #include <QOpenGLBuffer>
+#include <QRect>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVertexArrayObject>
@@ -54,12 +58,18 @@ public:
     void upload(const TextMesh& mesh);
     // Scene units per em of the mesh.
     void setScale(float unitsPerEm) { unitsPerEm_ = unitsPerEm; }
-    void draw(const FramePose& pose);
+    // Draws the frame; with a clip, only the pixels inside it are cleared and drawn and the rest
+    // of the picture is left as it was.
+    void draw(const FramePose& pose, const std::optional<QRect>& clip = std::nullopt);
+    // The pixels (origin at the bottom left, as OpenGL counts) that the text of this pose can
+    // cover, or nothing when it cannot be bounded (a corner at or behind the camera).
+    std::optional<QRect> coverage(const FramePose& pose) const;
     // Frees the GPU objects; the context must still be current.
     void release();
 
 private:
     void bindAttributes();
+    QMatrix4x4 modelView(const FramePose& pose) const;
 
     QOpenGLExtraFunctions gl_;
     QOpenGLShaderProgram program_;
@@ -69,11 +79,11 @@ private:
     bool initialized_ = false;
     int indexCount_ = 0;
     float depthCentre_ = 0;
+    std::array<QVector3D, 8> corners_{};   // of the mesh's bounding box
     float unitsPerEm_ = 1;
     int positionLocation_ = -1;
     int normalLocation_ = -1;
-    int modelViewLocation_ = -1;
-    int projectionLocation_ = -1;
+    int modelViewProjectionLocation_ = -1;
     int normalMatrixLocation_ = -1;
     int colourLocation_ = -1;
 };

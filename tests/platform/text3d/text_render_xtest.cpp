@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -272,6 +273,44 @@ TEST_F(TextRenderTest, WritesRepaintOnceAtTheNextPumpAndPlaceTheWidget) {
     EXPECT_FALSE(control_->widget()->isVisible());
     ASSERT_TRUE(control_->write(p::Visible, true));
     EXPECT_TRUE(control_->widget()->isVisible());
+}
+
+// Frames after the first redraw only what the text covers now or covered before; after a long
+// run of turning and zooming the screen must still hold exactly the whole picture, with no trail.
+TEST_F(TextRenderTest, ScreenAfterManyFramesMatchesAWholeRedraw) {
+    show("Faithfulness", 0xFFFF00, -4);
+    double angle = 0, z = -4, step = -0.3;
+    for (int frame = 0; frame < 60; ++frame) {
+        angle += 5.1;
+        if (z < -8) step = 0.3;
+        if (z > -2) step = -0.3;
+        z += step;
+        const auto before = control_->framesShown();
+        ASSERT_TRUE(control_->write(p::AngleX, angle));
+        ASSERT_TRUE(control_->write(p::AngleY, angle));
+        ASSERT_TRUE(control_->write(p::AngleZ, angle));
+        ASSERT_TRUE(control_->write(p::PositionZ, z));
+        for (int pass = 0; pass < 50 && control_->framesShown() == before; ++pass) QApplication::processEvents();
+        ASSERT_GT(control_->framesShown(), before);
+    }
+    QWidget* widget = control_->widget();
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    const QImage screen =
+        widget->screen()->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage whole = control_->grabFrame();
+    SaveScreenshot(screen, "screen_after_frames");
+    ASSERT_EQ(screen.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            const QRgb a = screen.pixel(x, y), b = whole.pixel(x, y);
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24) {
+                ++differing;
+            }
+        }
+    }
+    EXPECT_LT(differing, whole.width() * whole.height() / 1000);
+    EXPECT_FALSE(FindInk(screen).empty());
 }
 
 TEST_F(TextRenderTest, SendingToTheBackPutsSiblingsInFront) {
