@@ -75,8 +75,10 @@ bool ForeignEmbedding::embed(QWidget& widget, xcb_window_t parent) {
     widget_ = &widget;
     widget.setAttribute(Qt::WA_NativeWindow);
     widget.winId();  // the widget needs its own X window before it can move into another
+    // Sized before it is mapped, so the host never sees it at Qt's default size.
+    const QRect geometry(QPoint(0, 0), widget.size());
     widget.windowHandle()->setParent(foreign_.get());
-    widget.move(0, 0);
+    widget.setGeometry(geometry);
     widget.show();
     return true;
 }

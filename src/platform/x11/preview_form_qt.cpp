@@ -59,6 +59,8 @@ PreviewFormQt::~PreviewFormQt() {
 }
 
 void PreviewFormQt::load() {
+    lostWindowGuard_ =
+        std::make_unique<LostWindowGuard>(static_cast<xcb_window_t>(picture_.winId()));
     window_->Load();
     timer_.start();
 }
@@ -68,7 +70,13 @@ void PreviewFormQt::unload() {
     unloaded_ = true;
     timer_.stop();
     window_->Unload();
-    QCoreApplication::quit();
+    // exit, not quit: quit first asks every window to close, and the host's window is one of
+    // them to Qt and never agrees.
+    QCoreApplication::exit(0);
+}
+
+bool PreviewFormQt::pictureWindowLost() {
+    return lostWindowGuard_ && lostWindowGuard_->windowLost();
 }
 
 void PreviewFormQt::place(std::int32_t left, std::int32_t top, std::int32_t width,

@@ -10,6 +10,7 @@
 #include "platform/text3d/gl_text_control.h"
 #include "platform/x11/close_request_filter.h"
 #include "platform/x11/foreign_window.h"
+#include "platform/x11/lost_window_guard.h"
 #include "startup/preview_state.h"
 #include "startup/preview_window.h"
 
@@ -29,6 +30,8 @@ public:
     // which ends the Qt event loop.
     void load();
     bool unloaded() const { return unloaded_; }
+    // Whether the X server destroyed the picture's window together with the host's.
+    bool pictureWindowLost();
 
     QWidget& picture() { return picture_; }
 
@@ -52,6 +55,7 @@ private:
     ForeignEmbedding embedding_;
     CloseRequestFilter closeFilter_;
     std::unique_ptr<PreviewWindow> window_;
+    std::unique_ptr<LostWindowGuard> lostWindowGuard_;
     QTimer timer_;
     bool unloaded_ = false;
 };

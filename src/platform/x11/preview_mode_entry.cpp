@@ -19,6 +19,9 @@ void RunPreview(ProgramArguments args, std::int32_t previewParent) {
     PreviewFormQt form(state, display);
     form.load();
     QApplication::exec();
+    // The host destroyed our windows with its own. Tearing down a GL context whose window is
+    // gone corrupts the heap of Mesa's software renderer, and a preview has nothing to save.
+    if (form.pictureWindowLost()) LostWindowGuard::EndNow();
 }
 
 int RunHostedShow(ProgramArguments, unsigned long) { return 0; }
