@@ -9,7 +9,10 @@ jobs=$(nproc)
 
 echo "== sanitizers =="
 cmake --preset sanitize -DTAVRO_BUILD_BENCH=OFF >/dev/null
-cmake --build build-sanitize -j"$jobs"
+# Only the unit-test programs: the display stack (Qt's platform plugins, Mesa) is not ours to
+# sanitize, and its own leaks would drown ours.
+mapfile -t unit_tests < <(cmake --build build-sanitize --target help | sed -n 's/^\.\.\. \(.*_test\)$/\1/p')
+cmake --build build-sanitize -j"$jobs" --target "${unit_tests[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0 \
   ctest --test-dir build-sanitize -L unit --output-on-failure -j"$jobs" --timeout 600

@@ -14,8 +14,14 @@ as_root=()
 work=$(mktemp -d)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$XDG_CONFIG_HOME"
+installed=
 cleanup() {
   [ -n "${saver:-}" ] && kill "$saver" 2>/dev/null || true
+  [ -n "${dialog:-}" ] && kill "$dialog" 2>/dev/null || true
+  # A failed check must not leave the package on the machine.
+  if [ -n "$installed" ]; then
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get remove --purge -y -q tavro </dev/null >/dev/null 2>&1 || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -30,6 +36,7 @@ deb=$(ls "$work"/tavro_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' > "$work/files"
 
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "$deb" </dev/null >/dev/null
+installed=yes
 echo "installed $(basename "$deb")"
 
 version=$(/usr/bin/tavro --version)
@@ -48,19 +55,19 @@ echo "ok: /s ran"
 
 /usr/bin/tavro /c &
 dialog=$!
-for _ in $(seq 1 100); do
-  xdotool search --name "Screen Saver Settings" >/dev/null 2>&1 && break
-  sleep 0.1
-done
-window=$(xdotool search --name "Screen Saver Settings" | head -n1)
+window=$(xdotool search --sync --onlyvisible --name "Screen Saver Settings" 2>/dev/null | head -n1 || true)
 [ -n "$window" ] || { echo "the installed dialog did not open"; kill "$dialog"; exit 1; }
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window" || true
-xdotool key --window "$window" Escape
+# No window manager runs here: give the dialog the focus ourselves, then press Escape (Cancel).
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Escape
 for _ in $(seq 1 50); do kill -0 "$dialog" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$dialog" 2>/dev/null; then echo "Escape did not close the dialog"; kill "$dialog"; exit 1; fi
+wait "$dialog" || { echo "the dialog ended with a failure status"; exit 1; }
+dialog=
 echo "ok: /c opened and closed"
 
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get remove --purge -y -q tavro </dev/null >/dev/null
+installed=
 left=0
 while read -r path; do
   if [ -e "$path" ] || [ -L "$path" ]; then echo "left behind: $path"; left=$((left + 1)); fi
