@@ -24,6 +24,4 @@ void RunPreview(ProgramArguments args, std::int32_t previewParent) {
     if (form.pictureWindowLost()) LostWindowGuard::EndNow();
 }
 
-int RunHostedShow(ProgramArguments, unsigned long) { return 0; }
-
 }  // namespace tavro::modes

@@ -5,12 +5,14 @@
 // what it drew.
 
 #include <QImage>
+#include <QRect>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -169,10 +171,13 @@ private:
 // The program under test, run as a child with a settings folder of its own.
 class ChildProgram {
 public:
+    // `prepare` may put files into the settings folder before the program starts.
     explicit ChildProgram(std::vector<std::string> arguments,
-                          std::vector<std::pair<std::string, std::string>> environment = {}) {
+                          std::vector<std::pair<std::string, std::string>> environment = {},
+                          const std::function<void(const std::string&)>& prepare = {}) {
         char folder[] = "/tmp/tavro-host-test-XXXXXX";
         configHome_ = mkdtemp(folder);
+        if (prepare) prepare(configHome_);
         started_ = Clock::now();
         pid_ = fork();
         if (pid_ == 0) {
@@ -255,6 +260,18 @@ inline int CountBluePixels(const QImage& image) {
         }
     }
     return count;
+}
+
+// The smallest rectangle holding every lit pixel.
+inline QRect LitBounds(const QImage& image) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) > 60) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
 }
 
 inline int CountLitPixels(const QImage& image) {

@@ -1,0 +1,89 @@
+#include "platform/x11/hosted_show.h"
+
+#include <QPalette>
+
+#include <algorithm>
+
+namespace tavro {
+namespace {
+
+// How often the host's window is asked whether it still exists and what size it has: well
+// inside the half second in which a host expects its hack to go.
+constexpr int kHostWatchMs = 100;
+
+void MakeBlack(QWidget& widget) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+}  // namespace
+
+HostedShow::HostedShow(xcb_window_t hostWindow)
+    : hostWindow_(hostWindow), signals_([this] { stop(); }) {
+    canvas_.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                           Qt::WindowDoesNotAcceptFocus);
+    canvas_.setAttribute(Qt::WA_NativeWindow);
+    MakeBlack(canvas_);
+    hostWatch_.setInterval(kHostWatchMs);
+    QObject::connect(&hostWatch_, &QTimer::timeout, [this] { followHostWindow(); });
+}
+
+HostedShow::~HostedShow() {
+    hostWatch_.stop();
+    show_.reset();
+}
+
+bool HostedShow::run() {
+    const auto size = ForeignWindowSize(QtXcbConnection(), hostWindow_);
+    if (!size) return false;
+    canvas_.resize(*size);
+    canvas_.winId();
+    lostWindowGuard_ = std::make_unique<LostWindowGuard>(static_cast<xcb_window_t>(canvas_.winId()));
+    if (!embedding_.embed(canvas_, hostWindow_)) return false;
+
+    SaverShowOptions options;
+    options.host = &canvas_;
+    options.allowResolutionChange = false;
+    options.followHostSize = true;
+    show_ = std::make_unique<SaverShow>(options);
+    show_->setUpDisplay();
+    hostWatch_.start();
+
+    const DisplayState& state = show_->state();
+    while (!stopRequested_ && !state.setupFailed) {
+        show_->animateFrame();
+        if (state.setupFailed) break;
+        waitForNextFrame(state.frameDelayMs);
+    }
+    hostWatch_.stop();
+    return true;
+}
+
+// The frame delay is slept inside the event loop, so that a stop (a signal, the host's window
+// gone) ends even the slowest speed's second-long wait at once.
+void HostedShow::waitForNextFrame(int milliseconds) {
+    if (stopRequested_) return;
+    QEventLoop loop;
+    waiting_ = &loop;
+    QTimer::singleShot(std::max(milliseconds, 0), &loop, &QEventLoop::quit);
+    loop.exec();
+    waiting_.clear();
+}
+
+void HostedShow::stop() {
+    stopRequested_ = true;
+    if (waiting_) waiting_->quit();
+}
+
+void HostedShow::followHostWindow() {
+    const auto size = ForeignWindowSize(QtXcbConnection(), hostWindow_);
+    if (!size) {
+        stop();
+        return;
+    }
+    if (*size != canvas_.size()) canvas_.resize(*size);
+}
+
+}  // namespace tavro

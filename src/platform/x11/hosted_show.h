@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+#include <xcb/xcb.h>
+
+#include "platform/x11/foreign_window.h"
+#include "platform/x11/lost_window_guard.h"
+#include "platform/x11/saver_show.h"
+#include "platform/x11/termination_signals.h"
+
+namespace tavro {
+
+// The whole show, with the user's settings, drawn into a window a screen-saver host gave us
+// (XScreenSaver's -root or -window-id). Input and locking are the host's: the pointer stays as
+// it is, input passes through to the host's window and the resolution is never changed. The
+// text is placed against the host window's size and placed anew when that changes. The show
+// ends on SIGTERM or SIGINT, or when the host's window goes away.
+class HostedShow {
+public:
+    explicit HostedShow(xcb_window_t hostWindow);
+    ~HostedShow();
+    HostedShow(const HostedShow&) = delete;
+    HostedShow& operator=(const HostedShow&) = delete;
+
+    // Runs the show until it is stopped. False when there was no such window to draw into.
+    bool run();
+    // Whether the X server destroyed our window together with the host's.
+    bool windowLost() const { return lostWindowGuard_ && lostWindowGuard_->windowLost(); }
+
+private:
+    void stop();
+    void followHostWindow();
+    void waitForNextFrame(int milliseconds);
+
+    xcb_window_t hostWindow_;
+    QWidget canvas_;
+    ForeignEmbedding embedding_;
+    std::unique_ptr<SaverShow> show_;
+    std::unique_ptr<LostWindowGuard> lostWindowGuard_;
+    TerminationSignals signals_;
+    QTimer hostWatch_;
+    QPointer<QEventLoop> waiting_;
+    bool stopRequested_ = false;
+};
+
+}  // namespace tavro
