@@ -173,12 +173,22 @@ void GlTextWindow::paintOnScreen() {
     const qreal ratio = devicePixelRatio();
     const FramePose pose = poseFor(qRound(width() * ratio), qRound(height() * ratio));
     if (!paintDamageOnly(pose)) {
+        const QSize size(pose.widthPx, pose.heightPx);
+        const bool resized = shownSize_.isValid() && shownSize_ != size;
         renderer_->draw(pose);
-        present(QRect(0, 0, pose.widthPx, pose.heightPx));
         shownCoverage_ = renderer_->coverage(pose);
-        shownSize_ = QSize(pose.widthPx, pose.heightPx);
+        shownSize_ = size;
         shownBackground_ = pose.backgroundColor;
-        wholeFrameNeeded_ = false;
+        if (resized && copySubBuffer_) {
+            // A software renderer learns a window's new size only at a buffer swap; copying
+            // part of the buffer would go on drawing at the old size. After the swap the back
+            // buffer holds nothing we know, so the next frame is drawn whole again.
+            context_->swapBuffers(this);
+            wholeFrameNeeded_ = true;
+        } else {
+            present(QRect(0, 0, pose.widthPx, pose.heightPx));
+            wholeFrameNeeded_ = false;
+        }
     }
     ++framesShown_;
     state_.clearDirty();
