@@ -10,12 +10,12 @@ namespace {
 using K = ControlKind;
 using C = ControlId;
 
-constexpr FontSpec kPlain{};
-constexpr FontSpec kBoldSmall{"MS Sans Serif", 7.8, true, false};
-constexpr FontSpec kLink{"MS Sans Serif", 7.8, false, true};
-constexpr FontSpec kMainTitle{"Arial", 10.8};
-constexpr FontSpec kLargeTitle{"Arial", 16.8};
-constexpr FontSpec kSubTitle{"Arial", 12.0};
+constexpr FontStyle kPlain{};
+constexpr FontStyle kBoldSmall{"MS Sans Serif", 7.8, true, false};
+constexpr FontStyle kLink{"MS Sans Serif", 7.8, false, true};
+constexpr FontStyle kMainTitle{"Arial", 10.8};
+constexpr FontStyle kLargeTitle{"Arial", 16.8};
+constexpr FontStyle kSubTitle{"Arial", 12.0};
 
 constexpr const char* kRestoreTip = "Restore Original Defaults";
 

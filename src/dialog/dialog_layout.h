@@ -25,7 +25,7 @@ enum class ControlKind {
 
 // A font by the family name the dialog was designed with; the form finds the nearest installed
 // face. A null family means the dialog's own font.
-struct FontSpec {
+struct FontStyle {
     const char* family = nullptr;
     double pointSize = 0.0;
     bool bold = false;
@@ -39,7 +39,7 @@ struct Rgb {
 inline constexpr int kAuto = -1;     // width or height: the label sizes itself to its text
 inline constexpr int kCentred = -1;  // left: the dialog centres the label at run time
 
-inline constexpr FontSpec kDialogFont{"MS Sans Serif", 7.8};
+inline constexpr FontStyle kDialogFont{"MS Sans Serif", 7.8};
 inline constexpr Rgb kBlack{0, 0, 0};
 inline constexpr Rgb kBlue{0, 0, 255};
 inline constexpr Rgb kRed{255, 0, 0};
@@ -54,7 +54,7 @@ struct ControlLayout {
     int left, top, width, height;
     const char* text;
     const char* toolTip;
-    FontSpec font;
+    FontStyle font;
     Rgb colour;
     bool centredText;
 };

@@ -48,13 +48,13 @@ void InstallFontSubstitutions() {
     QFont::insertSubstitutions("Arial", {"Liberation Sans", "DejaVu Sans", "Sans Serif"});
 }
 
-QFont DialogFont(const FontSpec& spec) {
-    const FontSpec& chosen = spec.family ? spec : kDialogFont;
+QFont DialogFont(const FontStyle& style) {
+    const FontStyle& chosen = style.family ? style : kDialogFont;
     QFont font(QString::fromLatin1(chosen.family));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(chosen.pointSize);
-    font.setBold(spec.family ? spec.bold : false);
-    font.setUnderline(spec.family ? spec.underline : false);
+    font.setBold(style.family ? style.bold : false);
+    font.setUnderline(style.family ? style.underline : false);
     return font;
 }
 

@@ -88,7 +88,7 @@ private:
 
 // The font for a family name the dialog was designed with, found through fontconfig with the
 // nearest installed face.
-QFont DialogFont(const FontSpec& spec);
+QFont DialogFont(const FontStyle& style);
 
 // Maps the dialog's design fonts to faces a Linux desktop has. Call once per application.
 void InstallFontSubstitutions();
