@@ -1,0 +1,147 @@
+// SIGTERM and SIGINT, as a session manager or a terminal sends them, end every mode that
+// draws within half a second.
+//
+// How each ends: the saver and the hosted show catch both signals, leave their run loop, put
+// the screen's resolution back and exit with status 0. The preview holds nothing to put back
+// (no resolution, no file), so it may also take the signal's default action; that ends it at
+// once with the conventional status of death by that signal, never with a core dump.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/x11/host_window_support.h"
+#include "platform/x11/saver_process.h"
+#include "program_run.h"
+
+namespace tavro::reliability {
+namespace {
+
+using tavro::testing::HostWindow;
+using tavro::testing::XConnection;
+
+constexpr milliseconds kPromptEnd{500};
+constexpr milliseconds kStartUp{20000};
+
+struct SignalCase {
+    const char* name;
+    int number;
+};
+const SignalCase kSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+
+std::string SignalName(const ::testing::TestParamInfo<SignalCase>& info) {
+    return info.param.name;
+}
+
+std::string Hex(xcb_window_t window) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", window);
+    return text;
+}
+
+// Lit pixels inside the window, as the X server shows them.
+bool DrawsInto(const XConnection& x, const HostWindow& host, ProgramRun& program) {
+    return WaitUntil(
+        [&] { return tavro::testing::CountLitPixels(x.grab(host.id())) > 100 || !program.running(); },
+        kStartUp, milliseconds(50)) &&
+           program.running();
+}
+
+void ExpectPromptCleanEnd(ProgramRun& program, int number, bool defaultActionAllowed) {
+    ASSERT_TRUE(program.endsWithin(kPromptEnd + milliseconds(1500)))
+        << "still running 2 s after the signal";
+    EXPECT_LE(program.sinceSignal(), kPromptEnd);
+    EXPECT_FALSE(program.dumpedCore());
+    std::printf("ended %lld ms after the signal, status %d\n",
+                static_cast<long long>(program.sinceSignal().count()), program.status());
+    if (defaultActionAllowed && program.killedBy(number)) return;
+    EXPECT_TRUE(program.exitedNormally()) << "status " << program.status();
+    EXPECT_EQ(program.status(), 0);
+}
+
+class EndsOnSignal : public ::testing::TestWithParam<SignalCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(x.ok()) << "no X server"; }
+    XConnection x;
+    UserFolders folders;
+};
+
+TEST_P(EndsOnSignal, TheSaver) {
+    tavro::xtest::RunTool("xdotool", {"mousemove", "640", "360"});
+    ProgramRun saver({"/s"}, folders.environment());
+    ASSERT_TRUE(tavro::xtest::SaverWindowAppears(static_cast<int>(kStartUp.count())));
+    std::this_thread::sleep_for(milliseconds(500));
+    ASSERT_TRUE(saver.running());
+    saver.signal(GetParam().number);
+    ExpectPromptCleanEnd(saver, GetParam().number, false);
+}
+
+TEST_P(EndsOnSignal, ThePreview) {
+    HostWindow host(x, 20, 20, 152, 112);
+    ProgramRun preview({"/p", std::to_string(host.id())}, folders.environment());
+    ASSERT_TRUE(DrawsInto(x, host, preview));
+    preview.signal(GetParam().number);
+    ExpectPromptCleanEnd(preview, GetParam().number, true);
+}
+
+TEST_P(EndsOnSignal, TheHostedShow) {
+    HostWindow host(x, 20, 20, 400, 300);
+    ProgramRun show({"-window-id", Hex(host.id())}, folders.environment());
+    ASSERT_TRUE(DrawsInto(x, host, show));
+    show.signal(GetParam().number);
+    ExpectPromptCleanEnd(show, GetParam().number, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signal, EndsOnSignal, ::testing::ValuesIn(kSignals), SignalName);
+
+// A nested X server that can change its size, started inside the test's Xvfb.
+class ResizableServer {
+public:
+    explicit ResizableServer(int number) : display_(QStringLiteral(":%1").arg(number)) {
+        server_.start("Xephyr", {display_, "-screen", "1024x768", "-resizeable", "-nolisten", "tcp"});
+        server_.waitForStarted(5000);
+        WaitUntil([&] { return !tavro::xtest::RootSize(display_).isEmpty(); }, milliseconds(5000),
+                  milliseconds(50));
+    }
+    ~ResizableServer() {
+        server_.terminate();
+        if (!server_.waitForFinished(3000)) server_.kill();
+    }
+    const QString& display() const { return display_; }
+    QSize size() const { return tavro::xtest::RootSize(display_); }
+
+private:
+    QString display_;
+    QProcess server_;
+};
+
+class LoweredResolutionOnSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(LoweredResolutionOnSignal, IsPutBackBeforeTheSaverEnds) {
+    ResizableServer server(GetParam().number == SIGTERM ? 81 : 82);
+    ASSERT_EQ(server.size(), QSize(1024, 768)) << "Xephyr did not start";
+    UserFolders folders;
+    folders.writeSettings("[Orvanel Tavro SS - Settings - Advanced]\nAuto%20Res=1\n");
+    auto environment = folders.environment();
+    environment.emplace_back("DISPLAY", server.display().toStdString());
+    ProgramRun saver({"/s"}, environment);
+    ASSERT_TRUE(tavro::xtest::SaverWindowAppears(static_cast<int>(kStartUp.count()),
+                                                 server.display()));
+    ASSERT_TRUE(WaitUntil([&] { return server.size() == QSize(800, 600); }, milliseconds(3000)))
+        << "the show did not lower the resolution";
+    std::this_thread::sleep_for(milliseconds(300));
+    saver.signal(GetParam().number);
+    ExpectPromptCleanEnd(saver, GetParam().number, false);
+    EXPECT_EQ(server.size(), QSize(1024, 768));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signal, LoweredResolutionOnSignal, ::testing::ValuesIn(kSignals),
+                         SignalName);
+
+}  // namespace
+}  // namespace tavro::reliability
