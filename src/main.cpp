@@ -15,6 +15,10 @@
 // No Qt application exists before the mode is chosen: a switch that chooses no mode must end
 // without output even where no display can be opened. Each mode creates what it needs.
 int main(int argc, char** argv) {
+    // The shows must write nothing at all, and Mesa would otherwise keep its compiled shaders
+    // under the user's cache folder. Set before any mode can create a GL context.
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
     tavro::LinuxRegistry registry;
