@@ -1,0 +1,68 @@
+// A settings file of arbitrary bytes, opened in the settings dialog: the General tab loads it
+// when the dialog opens, the Advanced tab on its first selection, and OK saves both tabs back.
+// Whatever the file holds, this must end without a crash, a hang or a leak, and the file the
+// save wrote must load again.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dialog/fake_dialog_view.h"
+#include "dialog/settings_dialog.h"
+#include "platform/system/ini_settings_service.h"
+#include "settings/saver_settings.h"
+#include "settings/settings_store.h"
+#include "support/fake_system_layer.h"
+
+namespace {
+
+std::string ScratchFile() {
+    static const std::string path = [] {
+        char pattern[] = "/tmp/tavro-dialog-fuzz-XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd < 0) std::abort();
+        close(fd);
+        return std::string(pattern);
+    }();
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = ScratchFile();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) std::abort();
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    tavro::testing::FakeSystemLayer system;
+    {
+        tavro::IniSettingsService service(path);
+        tavro::SaverSettings settings;
+        tavro::SettingsStore store(service, settings, system, "/opt/tavro/bin");
+        tavro::testing::FakeDialogView view;
+        tavro::dialog::SettingsDialog dialog(
+            view, store, settings, system,
+            {"https://www.example.com/tavro", "support@example.com", path});
+        dialog.Form_Load();
+        dialog.userSelectsTab(tavro::dialog::Tab::Advanced);
+        dialog.cmdOK_Click();
+        // A scratch file in /tmp can always be written: a warning here is a save that failed
+        // on the file's content.
+        if (!view.warnings.empty()) std::abort();
+    }
+    // What the dialog saved is a whole settings file that the dialog opens again.
+    tavro::IniSettingsService service(path);
+    tavro::SaverSettings settings;
+    tavro::SettingsStore store(service, settings, system, "/opt/tavro/bin");
+    tavro::testing::FakeDialogView view;
+    tavro::dialog::SettingsDialog dialog(
+        view, store, settings, system, {"https://www.example.com/tavro", "support@example.com", path});
+    dialog.Form_Load();
+    dialog.userSelectsTab(tavro::dialog::Tab::Advanced);
+    return 0;
+}
