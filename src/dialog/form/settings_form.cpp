@@ -25,6 +25,7 @@
 #include "dialog/form/typing_filter.h"
 #include "dialog/form/up_down_arrows.h"
 #include "dialog/support_links.h"
+#include "platform/system/task_bar_hint.h"
 
 namespace tavro::dialog {
 
@@ -290,6 +291,8 @@ void SettingsForm::placeAll() {
 
 void SettingsForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // A settings dialog is no application of its own; the window is not mapped yet here.
+    KeepOutOfTaskBar(*this);
     // The pages have their final place only once the tab control is laid out.
     placeAll();
 }
