@@ -32,6 +32,18 @@ warnings=$(man --warnings -l "$root/share/man/man6/tavro.6" 2>&1 >/dev/null)
 if [ -n "$warnings" ]; then echo "man page warnings: $warnings"; failures=$((failures + 1)); fi
 lexgrog "$root/share/man/man6/tavro.6" >/dev/null || failures=$((failures + 1))
 
+# The manual page and --help name the same modes and options: /s, -root, --help, ...
+option_words() {
+  perl -ne 'print "$1\n" while m{(?<![\w/.~-])(--?[a-z][a-z-]*[a-z]|/[a-z])(?![\w-])}g' | sort -u
+}
+help_words=$("$root/bin/tavro" --help | option_words)
+man_words=$(LC_ALL=C.UTF-8 MANWIDTH=300 man -E ascii -l "$root/share/man/man6/tavro.6" 2>/dev/null | col -b | option_words)
+if [ -z "$help_words" ] || [ "$help_words" != "$man_words" ]; then
+  echo "--help and the manual page differ:"
+  diff <(echo "$help_words") <(echo "$man_words") | sed -n 's/^</  only in --help:/p; s/^>/  only in the manual page:/p'
+  failures=$((failures + 1))
+fi
+
 xml="$root/share/xscreensaver/config/tavro.xml"
 if [ -f "$xml" ]; then
   xmllint --noout "$xml" || failures=$((failures + 1))
