@@ -1,5 +1,8 @@
 #include "platform/text3d/gl_text_control.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QWidget>
 
 #include "platform/text3d/gl_text_window.h"
@@ -14,8 +17,35 @@ namespace {
 constexpr std::string_view kWidestMessage = "Faithfulness";
 
 // Four samples smooth the edges almost for free on a GPU; on a software renderer they cost about
-// four times the fill work, so there the edges stay plain.
+// four times the fill work, so there only small areas (the preview) get them.
 constexpr int kHardwareSamples = 4;
+constexpr int kSmallAreaSamples = 4;
+
+// The widest message is measured at a coarse level, which is quick and differs from the finest
+// by a small fraction of a pixel in width.
+constexpr int kMeasuringLevel = 2;
+
+// One mesh builder per level of detail, each made when a frame first needs its level.
+class LeveledMeshes {
+public:
+    explicit LeveledMeshes(const FontFile& font) : font_(font) {}
+
+    bool ok() { return builder(kMeasuringLevel).ok(); }
+    TextMesh build(std::string_view text, int level) {
+        TextMeshBuilder& levelBuilder = builder(level);
+        return levelBuilder.ok() ? levelBuilder.build(text) : TextMesh{};
+    }
+
+private:
+    TextMeshBuilder& builder(int level) {
+        auto& slot = builders_[std::clamp(level, 0, detail_levels::kCount - 1)];
+        if (!slot) slot = std::make_unique<TextMeshBuilder>(font_, detail_levels::QualityOf(level));
+        return *slot;
+    }
+
+    FontFile font_;
+    std::array<std::unique_ptr<TextMeshBuilder>, detail_levels::kCount> builders_;
+};
 
 struct MeshSetup {
     MeshSource source;
@@ -23,10 +53,10 @@ struct MeshSetup {
 };
 
 MeshSetup MakeMeshSetup(const FontRequest& font) {
-    auto builder = std::make_shared<TextMeshBuilder>(LocateFont(font));
-    if (!builder->ok()) return {[](std::string_view) { return TextMesh{}; }, 1.0f};
-    const TextMesh widest = builder->build(kWidestMessage);
-    return {[builder](std::string_view text) { return builder->build(text); },
+    auto meshes = std::make_shared<LeveledMeshes>(LocateFont(font));
+    if (!meshes->ok()) return {[](std::string_view, int) { return TextMesh{}; }, 1.0f};
+    const TextMesh widest = meshes->build(kWidestMessage, kMeasuringLevel);
+    return {[meshes](std::string_view text, int level) { return meshes->build(text, level); },
             camera::ScaleForWidestText(widest.maxX - widest.minX)};
 }
 
@@ -38,7 +68,8 @@ GlTextControl::GlTextControl(QWidget* parent, const TextControlOptions& options)
     if (!environment.contextWorks) state_->markFailed();
     MeshSetup mesh = MakeMeshSetup(options.font);
     window_ = new GlTextWindow(*state_, std::move(mesh.source), mesh.unitsPerEm,
-                               environment.softwareRenderer ? 0 : kHardwareSamples);
+                               environment.softwareRenderer ? 0 : kHardwareSamples,
+                               options.smoothSmallAreas ? kSmallAreaSamples : 0);
     // Pointer and keys over the text belong to the host window, which ends the show on them.
     window_->setFlag(Qt::WindowTransparentForInput);
     container_ = QWidget::createWindowContainer(window_, parent);

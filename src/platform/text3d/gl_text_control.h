@@ -20,6 +20,9 @@ struct TextControlOptions {
     FontRequest font;
     double twipsPerPixelX = 15;
     double twipsPerPixelY = 15;
+    // Multisampled edges for a small area (the preview) on a software renderer; benchmarks turn
+    // it off to measure what it costs.
+    bool smoothSmallAreas = true;
 };
 
 // The 3D text control as a child of a Qt widget. Owns its native GL child window.

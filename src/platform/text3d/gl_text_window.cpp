@@ -63,6 +63,9 @@ struct SubBufferCopy {
 SubBufferCopy FindSubBufferCopy(QOpenGLContext& context) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display()) return {};
+    // Without GLX on the server Qt makes an EGL context, whose lookup hands out an address for
+    // any name at all; a GLX function called through it would crash.
+    if (!context.nativeInterface<QNativeInterface::QGLXContext>()) return {};
     using QueryExtensions = const char* (*)(void*, int);
     const auto query = reinterpret_cast<QueryExtensions>(context.getProcAddress("glXQueryExtensionsString"));
     const char* extensions = query ? query(x11->display(), 0) : nullptr;
@@ -79,14 +82,20 @@ const GlEnvironment& ProbeGlEnvironment() {
     return environment;
 }
 
-GlTextWindow::GlTextWindow(TextControlState& state, MeshSource meshSource, float unitsPerEm, int samples)
-    : state_(state), meshSource_(std::move(meshSource)), unitsPerEm_(unitsPerEm), samples_(samples) {
+GlTextWindow::GlTextWindow(TextControlState& state, MeshSource meshSource, float unitsPerEm, int samples,
+                           int smallAreaSamples)
+    : state_(state),
+      meshSource_(std::move(meshSource)),
+      unitsPerEm_(unitsPerEm),
+      samples_(samples),
+      smallAreaSamples_(samples > 0 ? 0 : smallAreaSamples) {
     setSurfaceType(QSurface::OpenGLSurface);
     setFormat(ControlFormat(samples));
 }
 
 GlTextWindow::~GlTextWindow() {
     if (context_ && renderer_ && handle() && context_->makeCurrent(this)) {
+        smoothFrame_.reset();
         renderer_->release();
         context_->doneCurrent();
     }
@@ -114,6 +123,7 @@ void GlTextWindow::exposeEvent(QExposeEvent*) {
 
 void GlTextWindow::fail() {
     state_.markFailed();
+    smoothFrame_.reset();
     renderer_.reset();
 }
 
@@ -141,6 +151,7 @@ bool GlTextWindow::makeCurrent() {
         }
         renderer_->setScale(unitsPerEm_);
         meshGeneration_ = ~std::uint64_t{0};
+        smoothFrame_.reset();
         if (ProbeGlEnvironment().softwareRenderer) {
             const SubBufferCopy copy = FindSubBufferCopy(*context_);
             copySubBuffer_ = copy.copy;
@@ -151,15 +162,20 @@ bool GlTextWindow::makeCurrent() {
     return true;
 }
 
-void GlTextWindow::ensureMesh() {
-    if (meshGeneration_ == state_.textGeneration()) return;
-    meshGeneration_ = state_.textGeneration();
-    if (state_.text().empty()) {
-        renderer_->upload(TextMesh{});
-        return;
+void GlTextWindow::ensureMesh(const FramePose& pose) {
+    if (meshGeneration_ != state_.textGeneration()) {
+        meshGeneration_ = state_.textGeneration();
+        renderer_->clearMeshes();
+        if (state_.text().empty()) return;
+        // The coarsest level is quick to build and gives the text's size, from which the
+        // level that this frame needs follows.
+        constexpr int kCoarsest = detail_levels::kCount - 1;
+        renderer_->upload(kCoarsest, meshSource_(state_.text(), kCoarsest));
+        ++meshBuildCount_;
     }
-    renderer_->upload(meshSource_(state_.text()));
-    ++meshBuildCount_;
+    if (state_.text().empty()) return;
+    const int level = renderer_->levelFor(pose);
+    if (!renderer_->hasMesh(level)) renderer_->upload(level, meshSource_(state_.text(), level));
 }
 
 FramePose GlTextWindow::poseFor(int widthPx, int heightPx) const {
@@ -167,31 +183,67 @@ FramePose GlTextWindow::poseFor(int widthPx, int heightPx) const {
             state_.textColor(), state_.backgroundColor(), std::max(widthPx, 1), std::max(heightPx, 1)};
 }
 
+int GlTextWindow::samplesFor(const QSize& size) const {
+    if (samples_ > 0) return samples_;
+    return size.width() * size.height() <= kSmallAreaPixels ? smallAreaSamples_ : 0;
+}
+
 void GlTextWindow::paintOnScreen() {
     if (!isExposed() || !makeCurrent()) return;
-    ensureMesh();
     const qreal ratio = devicePixelRatio();
     const FramePose pose = poseFor(qRound(width() * ratio), qRound(height() * ratio));
-    if (!paintDamageOnly(pose)) {
-        const QSize size(pose.widthPx, pose.heightPx);
-        const bool resized = shownSize_.isValid() && shownSize_ != size;
+    ensureMesh(pose);
+    if (!paintSmoothed(pose) && !paintDamageOnly(pose)) {
         renderer_->draw(pose);
-        shownCoverage_ = renderer_->coverage(pose);
-        shownSize_ = size;
-        shownBackground_ = pose.backgroundColor;
-        if (resized && copySubBuffer_) {
-            // A software renderer learns a window's new size only at a buffer swap; copying
-            // part of the buffer would go on drawing at the old size. After the swap the back
-            // buffer holds nothing we know, so the next frame is drawn whole again.
-            context_->swapBuffers(this);
-            wholeFrameNeeded_ = true;
-        } else {
-            present(QRect(0, 0, pose.widthPx, pose.heightPx));
-            wholeFrameNeeded_ = false;
-        }
+        presentWhole(pose);
     }
     ++framesShown_;
     state_.clearDirty();
+}
+
+// A small area is drawn whole into a multisampled framebuffer and copied to the window's back
+// buffer, which resolves the samples: smooth edges for a few thousand pixels' more work.
+bool GlTextWindow::paintSmoothed(const FramePose& pose) {
+    if (samples_ > 0) return false;
+    const QSize size(pose.widthPx, pose.heightPx);
+    const int samples = samplesFor(size);
+    if (samples == 0 || !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) return false;
+    if (!smoothFrame_ || smoothFrame_->size() != size) {
+        QOpenGLFramebufferObjectFormat format;
+        format.setAttachment(QOpenGLFramebufferObject::Depth);
+        format.setSamples(samples);
+        smoothFrame_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
+    }
+    if (!smoothFrame_->isValid() || !smoothFrame_->bind()) {
+        smoothFrame_.reset();
+        smallAreaSamples_ = 0;   // this context cannot; draw plainly from now on
+        return false;
+    }
+    renderer_->draw(pose);
+    smoothFrame_->release();
+    const QRect whole(QPoint(0, 0), size);
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, whole, smoothFrame_.get(), whole, GL_COLOR_BUFFER_BIT,
+                                              GL_NEAREST);
+    presentWhole(pose);
+    return true;
+}
+
+void GlTextWindow::presentWhole(const FramePose& pose) {
+    const QSize size(pose.widthPx, pose.heightPx);
+    const bool resized = shownSize_.isValid() && shownSize_ != size;
+    shownCoverage_ = renderer_->coverage(pose);
+    shownSize_ = size;
+    shownBackground_ = pose.backgroundColor;
+    if (resized && copySubBuffer_) {
+        // A software renderer learns a window's new size only at a buffer swap; copying
+        // part of the buffer would go on drawing at the old size. After the swap the back
+        // buffer holds nothing we know, so the next frame is drawn whole again.
+        context_->swapBuffers(this);
+        wholeFrameNeeded_ = true;
+    } else {
+        present(QRect(QPoint(0, 0), size));
+        wholeFrameNeeded_ = false;
+    }
 }
 
 bool GlTextWindow::paintDamageOnly(const FramePose& pose) {
@@ -203,7 +255,7 @@ bool GlTextWindow::paintDamageOnly(const FramePose& pose) {
     if (!coverage) return false;
     const QRect damage = coverage->united(*shownCoverage_);
     if (!damage.isEmpty()) {
-        renderer_->draw(pose, damage);
+        renderer_->drawInto(pose, damage);
         present(damage);
     }
     shownCoverage_ = coverage;
@@ -220,14 +272,15 @@ void GlTextWindow::present(const QRect& area) {
 
 QImage GlTextWindow::grabFrame(int widthPx, int heightPx) {
     if (!makeCurrent()) return {};
-    ensureMesh();
     const QSize size(std::max(widthPx, 1), std::max(heightPx, 1));
+    const FramePose pose = poseFor(size.width(), size.height());
+    ensureMesh(pose);
     QOpenGLFramebufferObjectFormat fboFormat;
     fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
-    fboFormat.setSamples(samples_);
+    fboFormat.setSamples(samplesFor(size));
     QOpenGLFramebufferObject framebuffer(size, fboFormat);
     if (!framebuffer.isValid() || !framebuffer.bind()) return {};
-    renderer_->draw(poseFor(size.width(), size.height()));
+    renderer_->draw(pose);
     QImage image = framebuffer.toImage();
     framebuffer.release();
     return image.convertToFormat(QImage::Format_RGB32);

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QWindow>
 
 #include "platform/text3d/text_mesh.h"
@@ -18,8 +19,9 @@ namespace tavro {
 
 class TextControlState;
 
-// Turns a text into its mesh; called once per new text, on the GUI thread.
-using MeshSource = std::function<TextMesh(std::string_view)>;
+// Turns a text into its mesh at a level of detail (0 finest, see detail_levels); called on the
+// GUI thread once per text and level that a frame needs.
+using MeshSource = std::function<TextMesh(std::string_view, int level)>;
 
 // How the machine's OpenGL looks, asked once per process before any control window exists.
 struct GlEnvironment {
@@ -34,7 +36,12 @@ const GlEnvironment& ProbeGlEnvironment();
 // reports a context it cannot use by marking the state failed.
 class GlTextWindow : public QWindow {
 public:
-    GlTextWindow(TextControlState& state, MeshSource meshSource, float unitsPerEm, int samples);
+    // `samples` smooth the edges of every frame (0: none); `smallAreaSamples` those of a window
+    // of at most kSmallAreaPixels, drawn off screen and copied, where samples are cheap even
+    // for a software renderer.
+    GlTextWindow(TextControlState& state, MeshSource meshSource, float unitsPerEm, int samples,
+                 int smallAreaSamples);
+    static constexpr int kSmallAreaPixels = 320 * 240;
     ~GlTextWindow() override;
 
     // Posts one repaint unless one is already waiting.
@@ -42,6 +49,7 @@ public:
     // Draws the current state off screen at the control's size and reads it back.
     QImage grabFrame(int widthPx, int heightPx);
 
+    // Texts whose meshes were built (one per new Text, whatever levels of detail it needed).
     int meshBuildCount() const { return meshBuildCount_; }
     std::uint64_t framesShown() const { return framesShown_; }
 
@@ -51,10 +59,13 @@ protected:
 
 private:
     bool makeCurrent();
-    void ensureMesh();
+    void ensureMesh(const FramePose& pose);
     FramePose poseFor(int widthPx, int heightPx) const;
+    int samplesFor(const QSize& size) const;
     void paintOnScreen();
     bool paintDamageOnly(const FramePose& pose);
+    bool paintSmoothed(const FramePose& pose);
+    void presentWhole(const FramePose& pose);
     void present(const QRect& area);
     void fail();
 
@@ -64,6 +75,8 @@ private:
     std::unique_ptr<TextRenderer> renderer_;
     float unitsPerEm_;
     int samples_;
+    int smallAreaSamples_;
+    std::unique_ptr<QOpenGLFramebufferObject> smoothFrame_;   // multisampled, for small areas
     bool repaintPosted_ = false;
 
     // On a software renderer a frame redraws and sends to the screen only the pixels that the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace tavro {
 
 // How finely a text's solid is built, in em units (the font's em is 1.0).
@@ -13,5 +15,33 @@ struct MeshQuality {
     double cornerAngleDegrees = 35.0;
     double depth = 0.2;
 };
+
+// Levels of detail. Level 0 is the finest mesh above; each further level allows four times the
+// curve tolerance, which halves the chords of every curve. A text far away or in a small area
+// is drawn from a coarser level, as long as its flattened curves stay within
+// kDetailMaxDeviationPixels of the true outline on screen, so that no facet ever shows.
+namespace detail_levels {
+inline constexpr int kCount = 5;
+inline constexpr double kToleranceStep = 4.0;
+inline constexpr double kMaxDeviationPixels = 0.3;
+
+inline MeshQuality QualityOf(int level) {
+    MeshQuality quality;
+    quality.curveTolerance *= std::pow(kToleranceStep, level);
+    return quality;
+}
+
+// The coarsest level whose tolerance still looks smooth where one em spans `pixelsPerEm`.
+inline int ForPixelsPerEm(double pixelsPerEm) {
+    const MeshQuality finest;
+    int level = 0;
+    double tolerance = finest.curveTolerance * kToleranceStep;
+    while (level + 1 < kCount && tolerance * pixelsPerEm <= kMaxDeviationPixels) {
+        ++level;
+        tolerance *= kToleranceStep;
+    }
+    return level;
+}
+}  // namespace detail_levels
 
 }  // namespace tavro

@@ -1,5 +1,6 @@
 #include "platform/text3d/text_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,16 +15,25 @@ namespace {
 constexpr int kFloatsPerVertex = 6;
 constexpr int kStride = kFloatsPerVertex * sizeof(float);
 
+// Frames drawn into a kept framebuffer between two full depth clears. Each band keeps 1/256 of
+// the 24-bit depth range, 65536 steps between the text's nearest and farthest point, which
+// still separates the front of a letter from its back many times over.
+constexpr int kDepthBands = 256;
+// Room between the text's bounding box and the near and far planes (scene units).
+constexpr float kDepthMargin = 0.05f;
+
 float Channel(std::int32_t colour, int shift) {
     return static_cast<float>((static_cast<std::uint32_t>(colour) >> shift) & 0xFFu) / 255.0f;
 }
 
-QMatrix4x4 Projection(int widthPx, int heightPx) {
+// Only the near and far planes depend on the text's place: they hug it, so that the depth
+// buffer's steps are spent on the text alone. Where the text lands on screen does not change.
+QMatrix4x4 Projection(int widthPx, int heightPx, float nearPlane, float farPlane) {
     const float aspect = static_cast<float>(std::max(widthPx, 1)) / std::max(heightPx, 1);
     const float tanHalfFovY = camera::kTanHalfFovX / aspect;
     const float fovYDegrees = 2.0f * std::atan(tanHalfFovY) * 180.0f / std::numbers::pi_v<float>;
     QMatrix4x4 projection;
-    projection.perspective(fovYDegrees, aspect, camera::kNear, camera::kFar);
+    projection.perspective(fovYDegrees, aspect, nearPlane, farPlane);
     return projection;
 }
 
@@ -34,6 +44,8 @@ float camera::ScaleForWidestText(float widestEm) {
     const float visibleWidth = 2.0f * distance * kTanHalfFovX;
     return widestEm > 0 ? kReferenceWidthShare * visibleWidth / widestEm : 1.0f;
 }
+
+TextRenderer::~TextRenderer() = default;
 
 bool TextRenderer::initialize() {
     gl_.initializeOpenGLFunctions();
@@ -47,44 +59,93 @@ bool TextRenderer::initialize() {
     modelViewProjectionLocation_ = program_.uniformLocation("modelViewProjection");
     normalMatrixLocation_ = program_.uniformLocation("normalMatrix");
     colourLocation_ = program_.uniformLocation("baseColour");
-    if (!vertexBuffer_.create() || !indexBuffer_.create()) return false;
-    vertexBuffer_.setUsagePattern(QOpenGLBuffer::StaticDraw);
-    indexBuffer_.setUsagePattern(QOpenGLBuffer::StaticDraw);
-
-    // Without vertex array objects (plain OpenGL 2.1) the attributes are bound on every draw.
-    if (vertexArray_.create()) {
-        QOpenGLVertexArrayObject::Binder binder(&vertexArray_);
-        bindAttributes();
-    }
     initialized_ = true;
     return true;
 }
 
-void TextRenderer::bindAttributes() {
-    vertexBuffer_.bind();
-    indexBuffer_.bind();
+void TextRenderer::bindAttributes(GpuMesh& mesh) {
+    mesh.vertices.bind();
+    mesh.indices.bind();
     program_.enableAttributeArray(positionLocation_);
     program_.setAttributeBuffer(positionLocation_, GL_FLOAT, 0, 3, kStride);
     program_.enableAttributeArray(normalLocation_);
     program_.setAttributeBuffer(normalLocation_, GL_FLOAT, 3 * sizeof(float), 3, kStride);
 }
 
-void TextRenderer::upload(const TextMesh& mesh) {
-    if (!initialized_) return;
-    vertexBuffer_.bind();
-    vertexBuffer_.allocate(mesh.vertices.data(), static_cast<int>(mesh.vertices.size() * sizeof(float)));
-    vertexBuffer_.release();
-    // The element buffer binding belongs to the vertex array object, so bind it there.
-    if (vertexArray_.isCreated()) vertexArray_.bind();
-    indexBuffer_.bind();
-    indexBuffer_.allocate(mesh.indices.data(), static_cast<int>(mesh.indices.size() * sizeof(std::uint32_t)));
-    if (vertexArray_.isCreated()) vertexArray_.release();
-    indexCount_ = static_cast<int>(mesh.indices.size());
-    depthCentre_ = (mesh.minZ + mesh.maxZ) / 2;
-    for (int i = 0; i < 8; ++i) {
-        corners_[i] = QVector3D(i & 1 ? mesh.maxX : mesh.minX, i & 2 ? mesh.maxY : mesh.minY,
-                                i & 4 ? mesh.maxZ : mesh.minZ);
+void TextRenderer::clearMeshes() {
+    for (auto& mesh : meshes_) {
+        if (!mesh) continue;
+        if (mesh->array.isCreated()) mesh->array.destroy();
+        mesh->vertices.destroy();
+        mesh->indices.destroy();
+        mesh.reset();
     }
+    hasBounds_ = false;
+}
+
+void TextRenderer::upload(int level, const TextMesh& mesh) {
+    if (!initialized_ || level < 0 || level >= detail_levels::kCount) return;
+    auto gpu = std::make_unique<GpuMesh>();
+    if (!gpu->vertices.create() || !gpu->indices.create()) return;
+    gpu->vertices.setUsagePattern(QOpenGLBuffer::StaticDraw);
+    gpu->indices.setUsagePattern(QOpenGLBuffer::StaticDraw);
+    gpu->vertices.bind();
+    gpu->vertices.allocate(mesh.vertices.data(), static_cast<int>(mesh.vertices.size() * sizeof(float)));
+    gpu->vertices.release();
+    // Without vertex array objects (plain OpenGL 2.1) the attributes are bound on every draw.
+    if (gpu->array.create()) {
+        QOpenGLVertexArrayObject::Binder binder(&gpu->array);
+        bindAttributes(*gpu);   // the element buffer binding belongs to the vertex array object
+        gpu->indices.allocate(mesh.indices.data(), static_cast<int>(mesh.indices.size() * sizeof(std::uint32_t)));
+    } else {
+        gpu->indices.bind();
+        gpu->indices.allocate(mesh.indices.data(), static_cast<int>(mesh.indices.size() * sizeof(std::uint32_t)));
+        gpu->indices.release();
+    }
+    gpu->indexCount = static_cast<int>(mesh.indices.size());
+    if (meshes_[level]) {
+        if (meshes_[level]->array.isCreated()) meshes_[level]->array.destroy();
+        meshes_[level]->vertices.destroy();
+        meshes_[level]->indices.destroy();
+    }
+    meshes_[level] = std::move(gpu);
+
+    const QVector3D low(mesh.minX, mesh.minY, mesh.minZ), high(mesh.maxX, mesh.maxY, mesh.maxZ);
+    boundsMin_ = hasBounds_ ? QVector3D(std::min(boundsMin_.x(), low.x()), std::min(boundsMin_.y(), low.y()),
+                                        std::min(boundsMin_.z(), low.z()))
+                            : low;
+    boundsMax_ = hasBounds_ ? QVector3D(std::max(boundsMax_.x(), high.x()), std::max(boundsMax_.y(), high.y()),
+                                        std::max(boundsMax_.z(), high.z()))
+                            : high;
+    hasBounds_ = true;
+    depthCentre_ = (boundsMin_.z() + boundsMax_.z()) / 2;
+    for (int i = 0; i < 8; ++i) {
+        corners_[i] = QVector3D(i & 1 ? boundsMax_.x() : boundsMin_.x(), i & 2 ? boundsMax_.y() : boundsMin_.y(),
+                                i & 4 ? boundsMax_.z() : boundsMin_.z());
+    }
+}
+
+bool TextRenderer::hasMesh(int level) const {
+    return level >= 0 && level < detail_levels::kCount && meshes_[level] != nullptr;
+}
+
+bool TextRenderer::hasText() const {
+    return std::any_of(meshes_.begin(), meshes_.end(), [](const auto& mesh) { return mesh && mesh->indexCount > 0; });
+}
+
+int TextRenderer::indexCount(int level) const {
+    return hasMesh(level) ? meshes_[level]->indexCount : 0;
+}
+
+// The level asked for when it is there, else the nearest finer one, else the nearest coarser.
+int TextRenderer::shownLevel(int wanted) const {
+    for (int level = wanted; level >= 0; --level) {
+        if (hasMesh(level)) return level;
+    }
+    for (int level = wanted + 1; level < detail_levels::kCount; ++level) {
+        if (hasMesh(level)) return level;
+    }
+    return -1;
 }
 
 QMatrix4x4 TextRenderer::modelView(const FramePose& pose) const {
@@ -98,13 +159,33 @@ QMatrix4x4 TextRenderer::modelView(const FramePose& pose) const {
     return modelView;
 }
 
+std::optional<std::pair<float, float>> TextRenderer::viewDepths(const QMatrix4x4& toView) const {
+    float nearest = camera::kFar * 4, farthest = 0;
+    for (const QVector3D& corner : corners_) {
+        const float distance = -toView.map(corner).z();
+        if (distance <= camera::kNear) return std::nullopt;
+        nearest = std::min(nearest, distance);
+        farthest = std::max(farthest, distance);
+    }
+    return std::make_pair(nearest, farthest);
+}
+
+int TextRenderer::levelFor(const FramePose& pose) const {
+    if (!hasBounds_) return detail_levels::kCount - 1;
+    const auto depths = viewDepths(modelView(pose));
+    if (!depths) return 0;
+    // One scene unit at distance d spans width / (2 d tan(fov/2)) pixels, across and up alike.
+    const double pixelsPerEm = unitsPerEm_ * pose.widthPx / (2.0 * depths->first * camera::kTanHalfFovX);
+    return detail_levels::ForPixelsPerEm(pixelsPerEm);
+}
+
 std::optional<QRect> TextRenderer::coverage(const FramePose& pose) const {
-    if (indexCount_ == 0) return QRect();
+    if (!hasText()) return QRect();
     const QMatrix4x4 toView = modelView(pose);
-    const QMatrix4x4 toClip = Projection(pose.widthPx, pose.heightPx) * toView;
+    if (!viewDepths(toView)) return std::nullopt;
+    const QMatrix4x4 toClip = Projection(pose.widthPx, pose.heightPx, camera::kNear, camera::kFar) * toView;
     float left = 1, right = -1, bottom = 1, top = -1;
     for (const QVector3D& corner : corners_) {
-        if (toView.map(corner).z() > -camera::kNear) return std::nullopt;
         const QVector3D ndc = toClip.map(corner);   // divides by w
         left = std::min(left, ndc.x());
         right = std::max(right, ndc.x());
@@ -119,19 +200,41 @@ std::optional<QRect> TextRenderer::coverage(const FramePose& pose) const {
         .intersected(frame);
 }
 
-void TextRenderer::draw(const FramePose& pose, const std::optional<QRect>& clip) {
+void TextRenderer::draw(const FramePose& pose) {
     gl_.glViewport(0, 0, pose.widthPx, pose.heightPx);
-    if (clip) {
-        if (clip->isEmpty()) return;
-        gl_.glEnable(GL_SCISSOR_TEST);
-        gl_.glScissor(clip->x(), clip->y(), clip->width(), clip->height());
-    } else {
-        gl_.glDisable(GL_SCISSOR_TEST);
-    }
+    gl_.glDisable(GL_SCISSOR_TEST);
     gl_.glClearColor(Channel(pose.backgroundColor, 0), Channel(pose.backgroundColor, 8),
                      Channel(pose.backgroundColor, 16), 1.0f);
     gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!initialized_ || indexCount_ == 0) return;
+    // Band 0 is the farthest, so the kept-framebuffer frames that follow draw in front of it.
+    drawText(pose, 0);
+}
+
+void TextRenderer::drawInto(const FramePose& pose, const QRect& clip) {
+    if (clip.isEmpty()) return;
+    gl_.glViewport(0, 0, pose.widthPx, pose.heightPx);
+    if (++depthBand_ >= kDepthBands) {
+        gl_.glDisable(GL_SCISSOR_TEST);
+        gl_.glClear(GL_DEPTH_BUFFER_BIT);
+        depthBand_ = 0;
+    }
+    gl_.glEnable(GL_SCISSOR_TEST);
+    gl_.glScissor(clip.x(), clip.y(), clip.width(), clip.height());
+    gl_.glClearColor(Channel(pose.backgroundColor, 0), Channel(pose.backgroundColor, 8),
+                     Channel(pose.backgroundColor, 16), 1.0f);
+    gl_.glClear(GL_COLOR_BUFFER_BIT);
+    drawText(pose, depthBand_);
+}
+
+void TextRenderer::drawText(const FramePose& pose, int depthBand) {
+    const int level = shownLevel(levelFor(pose));
+    if (!initialized_ || indexCount(level) == 0) return;
+    const QMatrix4x4 toView = modelView(pose);
+    const auto depths = viewDepths(toView);
+    const float nearPlane = depths ? std::max(camera::kNear, depths->first - kDepthMargin) : camera::kNear;
+    const float farPlane = depths ? depths->second + kDepthMargin : camera::kFar;
+    const float bandWidth = 1.0f / kDepthBands;
+    gl_.glDepthRangef(1.0f - (depthBand + 1) * bandWidth, 1.0f - depthBand * bandWidth);
 
     gl_.glEnable(GL_DEPTH_TEST);
     gl_.glDepthFunc(GL_LESS);
@@ -139,30 +242,27 @@ void TextRenderer::draw(const FramePose& pose, const std::optional<QRect>& clip)
     gl_.glCullFace(GL_BACK);
     gl_.glFrontFace(GL_CCW);
 
-    const QMatrix4x4 toView = modelView(pose);
-    const QMatrix3x3 normalMatrix = toView.normalMatrix();
+    GpuMesh& mesh = *meshes_[level];
     program_.bind();
-    program_.setUniformValue(modelViewProjectionLocation_, Projection(pose.widthPx, pose.heightPx) * toView);
-    program_.setUniformValue(normalMatrixLocation_, normalMatrix);
+    program_.setUniformValue(modelViewProjectionLocation_,
+                             Projection(pose.widthPx, pose.heightPx, nearPlane, farPlane) * toView);
+    program_.setUniformValue(normalMatrixLocation_, toView.normalMatrix());
     program_.setUniformValue(colourLocation_, Channel(pose.textColor, 0), Channel(pose.textColor, 8),
                              Channel(pose.textColor, 16));
-    if (vertexArray_.isCreated()) {
-        vertexArray_.bind();
+    if (mesh.array.isCreated()) {
+        mesh.array.bind();
     } else {
-        bindAttributes();
+        bindAttributes(mesh);
     }
-    gl_.glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
-    if (vertexArray_.isCreated()) vertexArray_.release();
+    gl_.glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (mesh.array.isCreated()) mesh.array.release();
     program_.release();
 }
 
 void TextRenderer::release() {
-    if (vertexArray_.isCreated()) vertexArray_.destroy();
-    vertexBuffer_.destroy();
-    indexBuffer_.destroy();
+    clearMeshes();
     program_.removeAllShaders();
     initialized_ = false;
-    indexCount_ = 0;
 }
 
 }  // namespace tavro

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include <QMatrix4x4>
@@ -11,6 +12,7 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVertexArrayObject>
 
+#include "platform/text3d/mesh_quality.h"
 #include "platform/text3d/text_mesh.h"
 
 namespace tavro {
@@ -43,24 +45,39 @@ inline constexpr float kReferenceWidthShare = 0.85f;
 float ScaleForWidestText(float widestEm);
 }  // namespace camera
 
-// Draws one text mesh, lit, into the current OpenGL context. The mesh lives on the GPU once
-// uploaded; a frame sets only the transform and the colours. Every call needs the context that
+// Draws one text, lit, into the current OpenGL context. The text's meshes live on the GPU once
+// uploaded, one per level of detail; a frame sets only the transform and the colours and draws
+// the level that suits the text's size on screen. Every call needs the context that
 // initialize() ran in to be current.
 class TextRenderer {
 public:
     TextRenderer() = default;
+    ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    // Compiles the shaders and makes the buffers; false when the context cannot do it.
+    // Compiles the shaders; false when the context cannot do it.
     bool initialize();
-    // Replaces the GPU copy of the mesh (one upload; nothing is kept on the CPU).
-    void upload(const TextMesh& mesh);
+    // Forgets the meshes of the last text (a new text follows, or none).
+    void clearMeshes();
+    // Puts one level of detail of the current text on the GPU (nothing is kept on the CPU).
+    void upload(int level, const TextMesh& mesh);
+    bool hasMesh(int level) const;
+    // Whether a text with triangles is there: one level at least was uploaded and not empty.
+    bool hasText() const;
+    // The level of detail this pose asks for; the coarsest when no text is there yet to measure.
+    int levelFor(const FramePose& pose) const;
     // Scene units per em of the mesh.
     void setScale(float unitsPerEm) { unitsPerEm_ = unitsPerEm; }
-    // Draws the frame; with a clip, only the pixels inside it are cleared and drawn and the rest
-    // of the picture is left as it was.
-    void draw(const FramePose& pose, const std::optional<QRect>& clip = std::nullopt);
+
+    // Draws the whole frame: clears colour and depth, then draws the text.
+    void draw(const FramePose& pose);
+    // Draws into a framebuffer that still holds the previous frame, changing only the pixels
+    // inside `clip`. The depth buffer is not cleared there: each such frame draws into a depth
+    // band nearer than every earlier one, so old depths never hide the text, and only when the
+    // bands run out is the whole depth buffer cleared, in one fast clear.
+    void drawInto(const FramePose& pose, const QRect& clip);
+
     // The pixels (origin at the bottom left, as OpenGL counts) that the text of this pose can
     // cover, or nothing when it cannot be bounded (a corner at or behind the camera).
     std::optional<QRect> coverage(const FramePose& pose) const;
@@ -68,19 +85,32 @@ public:
     void release();
 
 private:
-    void bindAttributes();
+    struct GpuMesh {
+        QOpenGLBuffer vertices{QOpenGLBuffer::VertexBuffer};
+        QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
+        QOpenGLVertexArrayObject array;
+        int indexCount = 0;
+    };
+
+    void drawText(const FramePose& pose, int depthBand);
+    void bindAttributes(GpuMesh& mesh);
+    int shownLevel(int wanted) const;
+    int indexCount(int level) const;
     QMatrix4x4 modelView(const FramePose& pose) const;
+    // Nearest and farthest view distances of the text's bounding box; nothing when a corner is
+    // at or behind the near plane.
+    std::optional<std::pair<float, float>> viewDepths(const QMatrix4x4& toView) const;
 
     QOpenGLExtraFunctions gl_;
     QOpenGLShaderProgram program_;
-    QOpenGLBuffer vertexBuffer_{QOpenGLBuffer::VertexBuffer};
-    QOpenGLBuffer indexBuffer_{QOpenGLBuffer::IndexBuffer};
-    QOpenGLVertexArrayObject vertexArray_;
     bool initialized_ = false;
-    int indexCount_ = 0;
+    std::array<std::unique_ptr<GpuMesh>, detail_levels::kCount> meshes_;
+    bool hasBounds_ = false;
+    QVector3D boundsMin_, boundsMax_;      // of every level uploaded, which differ by their chords
     float depthCentre_ = 0;
-    std::array<QVector3D, 8> corners_{};   // of the mesh's bounding box
+    std::array<QVector3D, 8> corners_{};
     float unitsPerEm_ = 1;
+    int depthBand_ = 0;
     int positionLocation_ = -1;
     int normalLocation_ = -1;
     int modelViewProjectionLocation_ = -1;
