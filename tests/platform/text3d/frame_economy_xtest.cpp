@@ -1,0 +1,180 @@
+// What the text control saves per frame on a software renderer must not show: frames drawn into
+// the kept picture (depth bands, levels of detail changing with the zoom) end up exactly like a
+// whole redraw, and a preview-sized area gets smooth edges.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "platform/text3d/gl_text_control.h"
+
+namespace tavro {
+namespace {
+
+namespace p = property;
+
+constexpr int kTwips = 15;
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "frame_economy_xtest";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+void SaveScreenshot(const QImage& image, const std::string& name) {
+    const char* folder = std::getenv("TAVRO_SCREENSHOT_DIR");
+    if (!folder || !*folder) return;
+    QDir().mkpath(folder);
+    image.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
+}
+
+int Brightest(QRgb pixel) {
+    return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+            if (std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) + std::abs(qBlue(u) - qBlue(v)) > 24) {
+                ++differing;
+            }
+        }
+    }
+    return differing;
+}
+
+// Pixels between the background and the text's flat front: the blend of an edge.
+struct EdgeCount {
+    int partial = 0;
+    int ink = 0;
+};
+
+EdgeCount CountEdges(const QImage& image, int full) {
+    EdgeCount count;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int value = Brightest(image.pixel(x, y));
+            if (value > 24) ++count.ink;
+            if (value > full / 10 && value < full * 6 / 10) ++count.partial;
+        }
+    }
+    return count;
+}
+
+class FrameEconomyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        host_ = std::make_unique<QWidget>();
+        host_->setStyleSheet("background: black");
+        host_->resize(1280, 720);
+        host_->show();
+    }
+
+    std::unique_ptr<GlTextControl> makeControl(const FontRequest& font, QRect place, bool smooth = true) {
+        auto control = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{font, kTwips, kTwips, smooth});
+        EXPECT_TRUE(control->write(p::Left, place.x() * kTwips));
+        EXPECT_TRUE(control->write(p::Top, place.y() * kTwips));
+        EXPECT_TRUE(control->write(p::Width, place.width() * kTwips));
+        EXPECT_TRUE(control->write(p::Height, place.height() * kTwips));
+        EXPECT_TRUE(control->write(p::Visible, true));
+        return control;
+    }
+
+    // One frame as the saver makes it: writes, then the event loop until the control has shown it.
+    static void Frame(GlTextControl& control, double angle, double z) {
+        const auto before = control.framesShown();
+        ASSERT_TRUE(control.write(p::AngleX, angle));
+        ASSERT_TRUE(control.write(p::AngleY, angle));
+        ASSERT_TRUE(control.write(p::AngleZ, angle));
+        ASSERT_TRUE(control.write(p::PositionZ, z));
+        for (int pass = 0; pass < 50 && control.framesShown() == before; ++pass) QApplication::processEvents();
+        ASSERT_GT(control.framesShown(), before);
+    }
+
+    static QImage OnScreen(GlTextControl& control) {
+        QWidget* widget = control.widget();
+        const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+        return widget->screen()
+            ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    std::unique_ptr<QWidget> host_;
+};
+
+// Six hundred kept frames run through the depth bands more than once and sweep the whole
+// zoom range, so the level of detail changes on the way; a new text arrives half-way.
+TEST_F(FrameEconomyTest, KeptFramesAcrossBandsLevelsAndTextsMatchAWholeRedraw) {
+    auto control = makeControl({"Arial Black", true}, QRect(0, 0, 1280, 720));
+    ASSERT_TRUE(control->write(p::Text, std::string("Faithfulness")));
+    ASSERT_TRUE(control->write(p::TextColor, std::int32_t{0x00FFFF}));
+    double angle = 0, z = -4, step = -0.6;
+    for (int frame = 0; frame < 610; ++frame) {
+        if (frame == 300) {
+            ASSERT_TRUE(control->write(p::Text, std::string("The Spirit\rProduces\rFruit")));
+        }
+        angle += 5.1;
+        if (z < -20) step = 0.6;
+        if (z > 1) step = -0.6;
+        z += step;
+        Frame(*control, angle, z);
+        ASSERT_FALSE(control->renderingFailed());
+    }
+    const QImage screen = OnScreen(*control);
+    const QImage whole = control->grabFrame();
+    SaveScreenshot(screen, "kept_frames_after_610");
+    ASSERT_EQ(screen.size(), whole.size());
+    EXPECT_LT(DifferingPixels(screen, whole), whole.width() * whole.height() / 1000);
+    EXPECT_GT(CountEdges(screen, 255).ink, 1000);
+}
+
+TEST_F(FrameEconomyTest, PreviewSizedAreaHasSmoothEdgesOnScreenAndInGrabs) {
+    const QRect place(11, 10, 103, 77);
+    auto smooth = makeControl({"Arial", false}, place);
+    auto plain = makeControl({"Arial", false}, place.translated(200, 0), false);
+    for (GlTextControl* control : {smooth.get(), plain.get()}) {
+        ASSERT_TRUE(control->write(p::Text, std::string("Orvanel")));
+        ASSERT_TRUE(control->write(p::TextColor, std::int32_t{0xFFFFFF}));
+        Frame(*control, 0, -5);
+    }
+    const QImage smoothScreen = OnScreen(*smooth);
+    const QImage plainScreen = OnScreen(*plain);
+    SaveScreenshot(smoothScreen, "preview_smooth_on_screen");
+    SaveScreenshot(plainScreen, "preview_plain_on_screen");
+    const EdgeCount smoothEdges = CountEdges(smoothScreen, 255);
+    const EdgeCount plainEdges = CountEdges(plainScreen, 255);
+    ASSERT_GT(plainEdges.ink, 100);
+    EXPECT_NEAR(smoothEdges.ink, plainEdges.ink, plainEdges.ink * 0.35);   // the same text
+    EXPECT_GT(smoothEdges.partial, 3 * plainEdges.partial + 20);
+    // A grab shows what the screen shows.
+    EXPECT_LT(DifferingPixels(smooth->grabFrame(), smoothScreen), 103 * 77 / 100);
+}
+
+TEST_F(FrameEconomyTest, TheSaverSizedAreaStaysPlain) {
+    // Smoothing a whole screen would cost a software renderer four times the fill work.
+    auto smoothing = makeControl({"Arial Black", true}, QRect(0, 0, 1280, 720), true);
+    auto plain = makeControl({"Arial Black", true}, QRect(0, 0, 1280, 720), false);
+    for (GlTextControl* control : {smoothing.get(), plain.get()}) {
+        ASSERT_TRUE(control->write(p::Text, std::string("Joy")));
+        Frame(*control, 10, -4);
+    }
+    const QImage image = smoothing->grabFrame();
+    ASSERT_GT(CountEdges(image, 255).ink, 10000);
+    EXPECT_EQ(DifferingPixels(image, plain->grabFrame()), 0);
+}
+
+}  // namespace
+}  // namespace tavro
