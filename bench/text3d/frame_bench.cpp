@@ -1,7 +1,10 @@
 // Frames per CPU-second of the 3D text control against FTGL's extruded font, side by side in one
 // run: "Faithfulness" turning about X, Y and Z and swinging nearer and farther, 1280 x 720, same
 // font file, same depth, same camera and transform. Process CPU time includes the software
-// renderer's worker threads. Run it under tests/support/run-with-xvfb.sh.
+// renderer's worker threads. Rounds alternate between the two; the ratio printed is the median
+// of the rounds' ratios. Then the preview's size, 103 x 77, with and without its multisampled
+// edges, which prices the smoothing. Run it under tests/support/run-with-xvfb.sh; set
+// LP_NUM_THREADS to try llvmpipe with another number of threads (both sides share the process).
 //
 //   frame_bench [frames-per-round] [screenshot-folder]
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QMatrix4x4>
@@ -72,14 +76,15 @@ QMatrix4x4 ModelView(const Motion& motion) {
 
 class OursRun {
 public:
-    OursRun() : host_(std::make_unique<QWidget>()) {
+    OursRun(const FontRequest& font, int width, int height, const char* text, bool smoothSmallAreas = true)
+        : host_(std::make_unique<QWidget>()) {
         host_->setStyleSheet("background: black");
-        host_->resize(kWidth, kHeight);
+        host_->resize(width, height);
         host_->show();
-        control_ = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{{"Arial Black", true}, 15, 15});
-        control_->write(property::Width, kWidth * 15);
-        control_->write(property::Height, kHeight * 15);
-        control_->write(property::Text, std::string(kText));
+        control_ = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{font, 15, 15, smoothSmallAreas});
+        control_->write(property::Width, width * 15);
+        control_->write(property::Height, height * 15);
+        control_->write(property::Text, std::string(text));
         control_->write(property::TextColor, std::int32_t{0xFFFFFF});
         control_->write(property::Visible, true);
         for (int i = 0; i < 50 && control_->framesShown() == 0; ++i) QApplication::processEvents();
@@ -202,6 +207,11 @@ double FramesPerCpuSecond(Run& run, int frames) {
     return frames / (CpuSeconds() - start);
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,7 +229,7 @@ int main(int argc, char** argv) {
     const float depthEm = mesh.maxZ - mesh.minZ;
     const float unitsPerEm = camera::ScaleForWidestText(mesh.maxX - mesh.minX);
 
-    OursRun ours;
+    OursRun ours({"Arial Black", true}, kWidth, kHeight, kText);
     FtglRun ftgl(font, depthEm, unitsPerEm);
     if (ours.failed() || ftgl.failed()) {
         std::fprintf(stderr, "frame_bench: OpenGL set-up failed (ours %d, FTGL %d)\n", ours.failed(), ftgl.failed());
@@ -227,23 +237,44 @@ int main(int argc, char** argv) {
     }
 
     // Alternate rounds so that neither side profits from a quieter moment of the machine.
-    double oursSum = 0, ftglSum = 0;
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
+    std::vector<double> oursRates, ftglRates, ratios;
     for (int round = 0; round < kRounds; ++round) {
-        oursSum += FramesPerCpuSecond(ours, frames);
-        ftglSum += FramesPerCpuSecond(ftgl, frames);
+        oursRates.push_back(FramesPerCpuSecond(ours, frames));
+        ftglRates.push_back(FramesPerCpuSecond(ftgl, frames));
+        ratios.push_back(oursRates.back() / ftglRates.back());
     }
-    const double oursRate = oursSum / kRounds;
-    const double ftglRate = ftglSum / kRounds;
+
+    // The preview's size and face; the plain run draws the same frames without multisampling.
+    OursRun smoothPreview({"Arial", false}, 103, 77, "Orvanel", true);
+    OursRun plainPreview({"Arial", false}, 103, 77, "Orvanel", false);
+    std::vector<double> smoothRates, plainRates;
+    if (!smoothPreview.failed() && !plainPreview.failed()) {
+        for (int round = 0; round < kRounds; ++round) {
+            smoothRates.push_back(FramesPerCpuSecond(smoothPreview, frames));
+            plainRates.push_back(FramesPerCpuSecond(plainPreview, frames));
+        }
+    }
 
     if (!screenshots.empty()) {
         ours.grab().save(QString::fromStdString(screenshots + "/bench_ours.png"));
         ftgl.grab().save(QString::fromStdString(screenshots + "/bench_ftgl.png"));
+        smoothPreview.grab().save(QString::fromStdString(screenshots + "/bench_preview_smooth.png"));
+        plainPreview.grab().save(QString::fromStdString(screenshots + "/bench_preview_plain.png"));
     }
-    std::printf("renderer: %s\n", ProbeGlEnvironment().renderer.c_str());
-    std::printf("font: %s, mesh %zu triangles, depth %.3f em\n", font.path.c_str(), mesh.indices.size() / 3, depthEm);
-    std::printf("ours: %.1f frames per CPU-second\n", oursRate);
-    std::printf("FTGL: %.1f frames per CPU-second\n", ftglRate);
-    std::printf("ratio (ours / FTGL): %.2f\n", oursRate / ftglRate);
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("renderer: %s (LP_NUM_THREADS %s)\n", ProbeGlEnvironment().renderer.c_str(),
+                threads ? threads : "unset: llvmpipe's own choice");
+    std::printf("font: %s, finest mesh %zu triangles, depth %.3f em\n", font.path.c_str(), mesh.indices.size() / 3,
+                depthEm);
+    std::printf("ours: %.1f frames per CPU-second (median of %d rounds)\n", Median(oursRates), kRounds);
+    std::printf("FTGL: %.1f frames per CPU-second (median of %d rounds)\n", Median(ftglRates), kRounds);
+    std::printf("ratio (ours / FTGL): %.2f (median of the rounds' ratios; lowest %.2f, highest %.2f)\n",
+                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    if (!smoothRates.empty()) {
+        std::printf("preview 103 x 77: %.1f frames per CPU-second smoothed, %.1f plain (smoothing costs %.0f %%)\n",
+                    Median(smoothRates), Median(plainRates), 100 * (Median(plainRates) / Median(smoothRates) - 1));
+    }
     return 0;
 }
