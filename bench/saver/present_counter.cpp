@@ -1,0 +1,101 @@
+// Preloaded into a program that draws with OpenGL, counts the frames it sends to the screen:
+// every glXSwapBuffers, eglSwapBuffers and glXCopySubBufferMESA (the partial present of Mesa's
+// software renderers, looked up through glXGetProcAddress). The count is kept in the 8-byte
+// file named by PRESENT_COUNT_FILE, mapped shared, so that another process can read it at any
+// moment, also after the program was ended by a signal. Nothing else about the program changes.
+//
+//   PRESENT_COUNT_FILE=/tmp/count LD_PRELOAD=libpresent_counter.so program ...
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using GenericFunction = void (*)();
+using GetProcAddress = GenericFunction (*)(const unsigned char*);
+using GlxSwap = void (*)(void*, unsigned long);
+using EglSwap = unsigned (*)(void*, void*);
+using EglGetProcAddress = GenericFunction (*)(const char*);
+using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+
+std::atomic<std::uint64_t>* Counter() {
+    static std::atomic<std::uint64_t>* counter = [] () -> std::atomic<std::uint64_t>* {
+        const char* path = std::getenv("PRESENT_COUNT_FILE");
+        if (!path) return nullptr;
+        const int fd = open(path, O_RDWR | O_CREAT, 0600);
+        if (fd < 0) return nullptr;
+        if (ftruncate(fd, sizeof(std::uint64_t)) != 0) {
+            close(fd);
+            return nullptr;
+        }
+        void* mapped = mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        close(fd);
+        return mapped == MAP_FAILED ? nullptr : static_cast<std::atomic<std::uint64_t>*>(mapped);
+    }();
+    return counter;
+}
+
+void CountOne() {
+    if (auto* counter = Counter()) counter->fetch_add(1, std::memory_order_relaxed);
+}
+
+template <typename Function>
+Function Next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+CopySubBuffer realCopySubBuffer = nullptr;
+
+void CountedCopySubBuffer(void* display, unsigned long drawable, int x, int y, int width, int height) {
+    CountOne();
+    if (realCopySubBuffer) realCopySubBuffer(display, drawable, x, y, width, height);
+}
+
+GenericFunction Wrapped(const char* name, GenericFunction real) {
+    if (real && std::strcmp(name, "glXCopySubBufferMESA") == 0) {
+        realCopySubBuffer = reinterpret_cast<CopySubBuffer>(real);
+        return reinterpret_cast<GenericFunction>(&CountedCopySubBuffer);
+    }
+    if (real && std::strcmp(name, "glXSwapBuffers") == 0) return reinterpret_cast<GenericFunction>(dlsym(RTLD_DEFAULT, "glXSwapBuffers"));
+    if (real && std::strcmp(name, "eglSwapBuffers") == 0) return reinterpret_cast<GenericFunction>(dlsym(RTLD_DEFAULT, "eglSwapBuffers"));
+    return real;
+}
+
+}  // namespace
+
+extern "C" {
+
+void glXSwapBuffers(void* display, unsigned long drawable) {
+    static const auto real = Next<GlxSwap>("glXSwapBuffers");
+    CountOne();
+    if (real) real(display, drawable);
+}
+
+unsigned eglSwapBuffers(void* display, void* surface) {
+    static const auto real = Next<EglSwap>("eglSwapBuffers");
+    CountOne();
+    return real ? real(display, surface) : 0;
+}
+
+GenericFunction glXGetProcAddressARB(const unsigned char* name) {
+    static const auto real = Next<GetProcAddress>("glXGetProcAddressARB");
+    return Wrapped(reinterpret_cast<const char*>(name), real ? real(name) : nullptr);
+}
+
+GenericFunction glXGetProcAddress(const unsigned char* name) {
+    static const auto real = Next<GetProcAddress>("glXGetProcAddress");
+    return Wrapped(reinterpret_cast<const char*>(name), real ? real(name) : nullptr);
+}
+
+GenericFunction eglGetProcAddress(const char* name) {
+    static const auto real = Next<EglGetProcAddress>("eglGetProcAddress");
+    return Wrapped(name, real ? real(name) : nullptr);
+}
+
+}  // extern "C"
