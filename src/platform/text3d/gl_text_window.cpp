@@ -4,54 +4,18 @@
 #include <QEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
-#include <QOffscreenSurface>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QSurfaceFormat>
 
 #include <cstring>
 
+#include "platform/text3d/gl_environment.h"
 #include "platform/text3d/text_control_state.h"
 
 namespace tavro {
 namespace {
 
 const QEvent::Type kRepaintEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-QSurfaceFormat ControlFormat(int samples) {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::DefaultRenderableType);
-    format.setDepthBufferSize(24);
-    format.setSamples(samples);
-    // One swap per display refresh: the saver's own loop sets the pace, never a busy GPU.
-    format.setSwapInterval(1);
-    format.setOption(QSurfaceFormat::ResetNotification);
-    return format;
-}
-
-bool IsSoftwareRenderer(const QString& renderer) {
-    return renderer.contains(QLatin1String("llvmpipe"), Qt::CaseInsensitive) ||
-           renderer.contains(QLatin1String("softpipe"), Qt::CaseInsensitive) ||
-           renderer.contains(QLatin1String("swrast"), Qt::CaseInsensitive) ||
-           renderer.contains(QLatin1String("software"), Qt::CaseInsensitive);
-}
-
-GlEnvironment Probe() {
-    GlEnvironment environment;
-    QOpenGLContext context;
-    context.setFormat(ControlFormat(0));
-    if (!context.create()) return environment;
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface)) return environment;
-    const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
-    environment.renderer = name ? name : "";
-    environment.contextWorks = true;
-    environment.softwareRenderer = IsSoftwareRenderer(QString::fromStdString(environment.renderer));
-    context.doneCurrent();
-    return environment;
-}
 
 // GLX's copy of part of the back buffer to the window (GLX_MESA_copy_sub_buffer), which Mesa's
 // software renderers offer. The back buffer is never swapped then, so it keeps the last frame.
@@ -77,11 +41,6 @@ SubBufferCopy FindSubBufferCopy(QOpenGLContext& context) {
 
 }  // namespace
 
-const GlEnvironment& ProbeGlEnvironment() {
-    static const GlEnvironment environment = Probe();
-    return environment;
-}
-
 GlTextWindow::GlTextWindow(TextControlState& state, MeshSource meshSource, float unitsPerEm, int samples,
                            int smallAreaSamples)
     : state_(state),
@@ -90,7 +49,7 @@ GlTextWindow::GlTextWindow(TextControlState& state, MeshSource meshSource, float
       samples_(samples),
       smallAreaSamples_(samples > 0 ? 0 : smallAreaSamples) {
     setSurfaceType(QSurface::OpenGLSurface);
-    setFormat(ControlFormat(samples));
+    setFormat(ControlSurfaceFormat(samples));
 }
 
 GlTextWindow::~GlTextWindow() {

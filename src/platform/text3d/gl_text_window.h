@@ -12,6 +12,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QWindow>
 
+#include "platform/text3d/gl_environment.h"
 #include "platform/text3d/text_mesh.h"
 #include "platform/text3d/text_renderer.h"
 
@@ -22,14 +23,6 @@ class TextControlState;
 // Turns a text into its mesh at a level of detail (0 finest, see detail_levels); called on the
 // GUI thread once per text and level that a frame needs.
 using MeshSource = std::function<TextMesh(std::string_view, int level)>;
-
-// How the machine's OpenGL looks, asked once per process before any control window exists.
-struct GlEnvironment {
-    bool contextWorks = false;
-    bool softwareRenderer = false;   // Mesa llvmpipe, softpipe or swrast
-    std::string renderer;
-};
-const GlEnvironment& ProbeGlEnvironment();
 
 // The native child window that draws the control. It paints the control's state when it is
 // exposed and when scheduleRepaint() asked for it, at the next pass of the event loop, and
