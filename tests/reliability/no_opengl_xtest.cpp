@@ -2,6 +2,9 @@
 // loaded. Every mode that draws must then end quietly (status 0, no crash) within a few
 // seconds; none may hang.
 //
+// An X server without GLX still leaves Mesa's EGL, through which Qt draws the show as well; there
+// the show runs, and what counts is that it still ends at once when it is told to.
+//
 // MESA_LOADER_DRIVER_OVERRIDE=none is not among the cases: this Mesa falls back to its
 // software driver then and the show simply runs. GALLIUM_DRIVER=nonexistent (under
 // LIBGL_ALWAYS_SOFTWARE) and LIBGL_DRIVERS_PATH at an empty place do leave it without a driver.
@@ -150,6 +153,10 @@ TEST_P(WithoutOpenGl, TheShowEndsQuietly) {
             << "busy without OpenGL";
         host->destroy();
         ASSERT_TRUE(program.endsWithin(milliseconds(500))) << "still running after its host went";
+    } else if (!endedAlone && c.lack == Lack::NoGlxOnTheServer) {
+        // Drawing through EGL instead: the show runs, and must end promptly when told to.
+        program.signal(SIGTERM);
+        ASSERT_TRUE(program.endsWithin(milliseconds(500))) << "still running after SIGTERM";
     } else {
         ASSERT_TRUE(endedAlone) << "still running without OpenGL";
     }
