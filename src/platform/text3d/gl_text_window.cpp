@@ -210,14 +210,18 @@ bool GlTextWindow::paintDamageOnly(const FramePose& pose) {
         shownBackground_ != pose.backgroundColor) {
         return false;
     }
-    const std::optional<QRect> coverage = renderer_->coverage(pose);
+    std::optional<ScreenTiles> coverage = renderer_->coverage(pose);
     if (!coverage) return false;
-    const QRect damage = coverage->united(*shownCoverage_);
+    ScreenTiles damage = *coverage;
+    damage.unite(*shownCoverage_);
     if (!damage.isEmpty()) {
-        renderer_->drawInto(pose, damage);
-        present(damage);
+        const std::vector<QRect> areas = damage.rectangles();
+        renderer_->drawInto(pose, areas);
+        // Clearing a rectangle is cheap, sending one to the screen is not: one copy of the
+        // box around them all costs less than a copy of each.
+        present(damage.bounds());
     }
-    shownCoverage_ = coverage;
+    shownCoverage_ = std::move(coverage);
     return true;
 }
 

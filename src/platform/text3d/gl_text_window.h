@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QImage>
 #include <QOpenGLContext>
@@ -13,6 +14,7 @@
 #include <QWindow>
 
 #include "platform/text3d/gl_environment.h"
+#include "platform/text3d/screen_tiles.h"
 #include "platform/text3d/text_mesh.h"
 #include "platform/text3d/text_renderer.h"
 
@@ -78,7 +80,7 @@ private:
     CopySubBuffer copySubBuffer_ = nullptr;
     void* display_ = nullptr;
     bool wholeFrameNeeded_ = true;
-    std::optional<QRect> shownCoverage_;   // what the text covers on screen now
+    std::optional<ScreenTiles> shownCoverage_;   // what the text covers on screen now
     QSize shownSize_;
     std::int32_t shownBackground_ = 0;
 

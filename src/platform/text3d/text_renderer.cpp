@@ -21,6 +21,9 @@ constexpr int kStride = kFloatsPerVertex * sizeof(float);
 constexpr int kDepthBands = 256;
 // Room between the text's bounding box and the near and far planes (scene units).
 constexpr float kDepthMargin = 0.05f;
+// The pieces whose boxes bound the text on screen: squares of this many em across the text's
+// face (about a letter), each holding the triangles whose centre lies in it.
+constexpr float kPieceEm = 0.5f;
 
 float Channel(std::int32_t colour, int shift) {
     return static_cast<float>((static_cast<std::uint32_t>(colour) >> shift) & 0xFFu) / 255.0f;
@@ -80,6 +83,7 @@ void TextRenderer::clearMeshes() {
         mesh->indices.destroy();
         mesh.reset();
     }
+    for (auto& pieces : pieces_) pieces.clear();
     hasBounds_ = false;
 }
 
@@ -109,6 +113,7 @@ void TextRenderer::upload(int level, const TextMesh& mesh) {
         meshes_[level]->indices.destroy();
     }
     meshes_[level] = std::move(gpu);
+    pieces_[level] = PieceBoxes(mesh);
 
     const QVector3D low(mesh.minX, mesh.minY, mesh.minZ), high(mesh.maxX, mesh.maxY, mesh.maxZ);
     boundsMin_ = hasBounds_ ? QVector3D(std::min(boundsMin_.x(), low.x()), std::min(boundsMin_.y(), low.y()),
@@ -123,6 +128,39 @@ void TextRenderer::upload(int level, const TextMesh& mesh) {
         corners_[i] = QVector3D(i & 1 ? boundsMax_.x() : boundsMin_.x(), i & 2 ? boundsMax_.y() : boundsMin_.y(),
                                 i & 4 ? boundsMax_.z() : boundsMin_.z());
     }
+}
+
+std::vector<TextRenderer::Box> TextRenderer::PieceBoxes(const TextMesh& mesh) {
+    const int columns = std::max(1, static_cast<int>(std::ceil((mesh.maxX - mesh.minX) / kPieceEm)));
+    const int rows = std::max(1, static_cast<int>(std::ceil((mesh.maxY - mesh.minY) / kPieceEm)));
+    std::vector<Box> boxes(static_cast<std::size_t>(columns) * rows);
+    std::vector<bool> used(boxes.size(), false);
+    const auto vertex = [&](std::uint32_t index) {
+        const float* v = &mesh.vertices[static_cast<std::size_t>(index) * kFloatsPerVertex];
+        return QVector3D(v[0], v[1], v[2]);
+    };
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const QVector3D a = vertex(mesh.indices[i]), b = vertex(mesh.indices[i + 1]), c = vertex(mesh.indices[i + 2]);
+        const QVector3D centre = (a + b + c) / 3;
+        const int column = std::clamp(static_cast<int>((centre.x() - mesh.minX) / kPieceEm), 0, columns - 1);
+        const int row = std::clamp(static_cast<int>((centre.y() - mesh.minY) / kPieceEm), 0, rows - 1);
+        const std::size_t cell = static_cast<std::size_t>(row) * columns + column;
+        Box& box = boxes[cell];
+        for (const QVector3D& p : {a, b, c}) {
+            if (!used[cell]) {
+                box = {p, p};
+                used[cell] = true;
+            }
+            box.low = QVector3D(std::min(box.low.x(), p.x()), std::min(box.low.y(), p.y()), std::min(box.low.z(), p.z()));
+            box.high =
+                QVector3D(std::max(box.high.x(), p.x()), std::max(box.high.y(), p.y()), std::max(box.high.z(), p.z()));
+        }
+    }
+    std::vector<Box> pieces;
+    for (std::size_t cell = 0; cell < boxes.size(); ++cell) {
+        if (used[cell]) pieces.push_back(boxes[cell]);
+    }
+    return pieces;
 }
 
 bool TextRenderer::hasMesh(int level) const {
@@ -179,25 +217,32 @@ int TextRenderer::levelFor(const FramePose& pose) const {
     return detail_levels::ForPixelsPerEm(pixelsPerEm);
 }
 
-std::optional<QRect> TextRenderer::coverage(const FramePose& pose) const {
-    if (!hasText()) return QRect();
+std::optional<ScreenTiles> TextRenderer::coverage(const FramePose& pose) const {
+    ScreenTiles tiles(pose.widthPx, pose.heightPx);
+    const int level = shownLevel(levelFor(pose));
+    if (indexCount(level) == 0) return tiles;
     const QMatrix4x4 toView = modelView(pose);
     if (!viewDepths(toView)) return std::nullopt;
     const QMatrix4x4 toClip = Projection(pose.widthPx, pose.heightPx, camera::kNear, camera::kFar) * toView;
-    float left = 1, right = -1, bottom = 1, top = -1;
-    for (const QVector3D& corner : corners_) {
-        const QVector3D ndc = toClip.map(corner);   // divides by w
-        left = std::min(left, ndc.x());
-        right = std::max(right, ndc.x());
-        bottom = std::min(bottom, ndc.y());
-        top = std::max(top, ndc.y());
-    }
-    // One pixel of margin for the rasteriser's rounding.
     const auto pixelX = [&](float x) { return static_cast<int>(std::floor((x + 1) / 2 * pose.widthPx)); };
     const auto pixelY = [&](float y) { return static_cast<int>(std::floor((y + 1) / 2 * pose.heightPx)); };
-    const QRect frame(0, 0, pose.widthPx, pose.heightPx);
-    return QRect(QPoint(pixelX(left) - 1, pixelY(bottom) - 1), QPoint(pixelX(right) + 1, pixelY(top) + 1))
-        .intersected(frame);
+    for (const Box& box : pieces_[level]) {
+        float left = 1, right = -1, bottom = 1, top = -1;
+        for (int i = 0; i < 8; ++i) {
+            // Every piece lies inside the text's box, whose corners are all in front of the camera.
+            const QVector3D corner(i & 1 ? box.high.x() : box.low.x(), i & 2 ? box.high.y() : box.low.y(),
+                                   i & 4 ? box.high.z() : box.low.z());
+            const QVector3D ndc = toClip.map(corner);   // divides by w
+            left = std::min(left, ndc.x());
+            right = std::max(right, ndc.x());
+            bottom = std::min(bottom, ndc.y());
+            top = std::max(top, ndc.y());
+        }
+        if (left > right || bottom > top) continue;
+        // One pixel of margin for the rasteriser's rounding.
+        tiles.add(QRect(QPoint(pixelX(left) - 1, pixelY(bottom) - 1), QPoint(pixelX(right) + 1, pixelY(top) + 1)));
+    }
+    return tiles;
 }
 
 void TextRenderer::draw(const FramePose& pose) {
@@ -210,8 +255,8 @@ void TextRenderer::draw(const FramePose& pose) {
     drawText(pose, 0);
 }
 
-void TextRenderer::drawInto(const FramePose& pose, const QRect& clip) {
-    if (clip.isEmpty()) return;
+void TextRenderer::drawInto(const FramePose& pose, const std::vector<QRect>& damage) {
+    if (damage.empty()) return;
     gl_.glViewport(0, 0, pose.widthPx, pose.heightPx);
     if (++depthBand_ >= kDepthBands) {
         gl_.glDisable(GL_SCISSOR_TEST);
@@ -219,10 +264,16 @@ void TextRenderer::drawInto(const FramePose& pose, const QRect& clip) {
         depthBand_ = 0;
     }
     gl_.glEnable(GL_SCISSOR_TEST);
-    gl_.glScissor(clip.x(), clip.y(), clip.width(), clip.height());
     gl_.glClearColor(Channel(pose.backgroundColor, 0), Channel(pose.backgroundColor, 8),
                      Channel(pose.backgroundColor, 16), 1.0f);
-    gl_.glClear(GL_COLOR_BUFFER_BIT);
+    QRect united;
+    for (const QRect& rect : damage) {
+        gl_.glScissor(rect.x(), rect.y(), rect.width(), rect.height());
+        gl_.glClear(GL_COLOR_BUFFER_BIT);
+        united = united.united(rect);
+    }
+    // The text of this pose lies inside the damage, so the one scissor around it all is enough.
+    gl_.glScissor(united.x(), united.y(), united.width(), united.height());
     drawText(pose, depthBand_);
 }
 

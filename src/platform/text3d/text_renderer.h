@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QMatrix4x4>
 #include <QOpenGLBuffer>
@@ -13,6 +14,7 @@
 #include <QOpenGLVertexArrayObject>
 
 #include "platform/text3d/mesh_quality.h"
+#include "platform/text3d/screen_tiles.h"
 #include "platform/text3d/text_mesh.h"
 
 namespace tavro {
@@ -73,14 +75,17 @@ public:
     // Draws the whole frame: clears colour and depth, then draws the text.
     void draw(const FramePose& pose);
     // Draws into a framebuffer that still holds the previous frame, changing only the pixels
-    // inside `clip`. The depth buffer is not cleared there: each such frame draws into a depth
-    // band nearer than every earlier one, so old depths never hide the text, and only when the
-    // bands run out is the whole depth buffer cleared, in one fast clear.
-    void drawInto(const FramePose& pose, const QRect& clip);
+    // inside `damage` (rectangles that hold the text of this pose and of the last). The depth
+    // buffer is not cleared there: each such frame draws into a depth band nearer than every
+    // earlier one, so old depths never hide the text, and only when the bands run out is the
+    // whole depth buffer cleared, in one fast clear.
+    void drawInto(const FramePose& pose, const std::vector<QRect>& damage);
 
-    // The pixels (origin at the bottom left, as OpenGL counts) that the text of this pose can
-    // cover, or nothing when it cannot be bounded (a corner at or behind the camera).
-    std::optional<QRect> coverage(const FramePose& pose) const;
+    // The tiles of the picture (origin at the bottom left, as OpenGL counts) that the text of
+    // this pose can cover, or nothing when it cannot be bounded (a corner at or behind the
+    // camera). Found from the boxes of small pieces of the text, so a turned line claims
+    // little more than the band it lies in.
+    std::optional<ScreenTiles> coverage(const FramePose& pose) const;
     // Frees the GPU objects; the context must still be current.
     void release();
 
@@ -94,6 +99,10 @@ private:
 
     void drawText(const FramePose& pose, int depthBand);
     void bindAttributes(GpuMesh& mesh);
+    struct Box {
+        QVector3D low, high;
+    };
+    static std::vector<Box> PieceBoxes(const TextMesh& mesh);
     int shownLevel(int wanted) const;
     int indexCount(int level) const;
     QMatrix4x4 modelView(const FramePose& pose) const;
@@ -105,6 +114,7 @@ private:
     QOpenGLShaderProgram program_;
     bool initialized_ = false;
     std::array<std::unique_ptr<GpuMesh>, detail_levels::kCount> meshes_;
+    std::array<std::vector<Box>, detail_levels::kCount> pieces_;   // each level's, in mesh units
     bool hasBounds_ = false;
     QVector3D boundsMin_, boundsMax_;      // of every level uploaded, which differ by their chords
     float depthCentre_ = 0;
