@@ -52,11 +52,13 @@ struct MeshSetup {
     float unitsPerEm = 1.0f;
 };
 
-MeshSetup MakeMeshSetup(const FontRequest& font) {
+MeshSetup MakeMeshSetup(const FontRequest& font, bool levelsOfDetail) {
     auto meshes = std::make_shared<LeveledMeshes>(LocateFont(font));
     if (!meshes->ok()) return {[](std::string_view, int) { return TextMesh{}; }, 1.0f};
     const TextMesh widest = meshes->build(kWidestMessage, kMeasuringLevel);
-    return {[meshes](std::string_view text, int level) { return meshes->build(text, level); },
+    return {[meshes, levelsOfDetail](std::string_view text, int level) {
+                return meshes->build(text, levelsOfDetail ? level : 0);
+            },
             camera::ScaleForWidestText(widest.maxX - widest.minX)};
 }
 
@@ -66,7 +68,7 @@ GlTextControl::GlTextControl(QWidget* parent, const TextControlOptions& options)
     : state_(std::make_unique<TextControlState>(options.twipsPerPixelX, options.twipsPerPixelY)) {
     const GlEnvironment& environment = ProbeGlEnvironment();
     if (!environment.contextWorks) state_->markFailed();
-    MeshSetup mesh = MakeMeshSetup(options.font);
+    MeshSetup mesh = MakeMeshSetup(options.font, options.levelsOfDetail);
     window_ = new GlTextWindow(*state_, std::move(mesh.source), mesh.unitsPerEm,
                                environment.softwareRenderer ? 0 : kHardwareSamples,
                                options.smoothSmallAreas ? kSmallAreaSamples : 0);

@@ -23,6 +23,9 @@ struct TextControlOptions {
     // Multisampled edges for a small area (the preview) on a software renderer; benchmarks turn
     // it off to measure what it costs.
     bool smoothSmallAreas = true;
+    // Coarser meshes where the text is small on screen; off, every frame uses the finest mesh,
+    // which tests and benchmarks compare against.
+    bool levelsOfDetail = true;
 };
 
 // The 3D text control as a child of a Qt widget. Owns its native GL child window.

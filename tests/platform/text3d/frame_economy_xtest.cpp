@@ -82,8 +82,10 @@ protected:
         host_->show();
     }
 
-    std::unique_ptr<GlTextControl> makeControl(const FontRequest& font, QRect place, bool smooth = true) {
-        auto control = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{font, kTwips, kTwips, smooth});
+    std::unique_ptr<GlTextControl> makeControl(const FontRequest& font, QRect place, bool smooth = true,
+                                               bool levelsOfDetail = true) {
+        auto control = std::make_unique<GlTextControl>(
+            host_.get(), TextControlOptions{font, kTwips, kTwips, smooth, levelsOfDetail});
         EXPECT_TRUE(control->write(p::Left, place.x() * kTwips));
         EXPECT_TRUE(control->write(p::Top, place.y() * kTwips));
         EXPECT_TRUE(control->write(p::Width, place.width() * kTwips));
@@ -161,6 +163,37 @@ TEST_F(FrameEconomyTest, PreviewSizedAreaHasSmoothEdgesOnScreenAndInGrabs) {
     EXPECT_GT(smoothEdges.partial, 3 * plainEdges.partial + 20);
     // A grab shows what the screen shows.
     EXPECT_LT(DifferingPixels(smooth->grabFrame(), smoothScreen), 103 * 77 / 100);
+}
+
+// Where the text is small a coarser mesh draws it; on a 1920 x 1080 screen, from the nearest
+// swing of the high zoom to the farthest, the picture must stay that of the finest mesh.
+TEST_F(FrameEconomyTest, LevelsOfDetailLookLikeTheFinestMeshOnAFullHdScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    auto leveled = makeControl({"Arial Black", true}, screen);
+    auto finest = makeControl({"Arial Black", true}, screen, true, false);
+    for (double z : {1.3, -2.0, -6.0, -12.0, -20.3}) {
+        SCOPED_TRACE(z);
+        QImage images[2];
+        int index = 0;
+        for (GlTextControl* control : {leveled.get(), finest.get()}) {
+            ASSERT_TRUE(control->write(p::Text, std::string("Goodness")));
+            ASSERT_TRUE(control->write(p::TextColor, std::int32_t{0xFFFFFF}));
+            ASSERT_TRUE(control->write(p::PositionZ, z));
+            ASSERT_TRUE(control->write(p::AngleX, 20.0));
+            ASSERT_TRUE(control->write(p::AngleY, 30.0));
+            ASSERT_TRUE(control->write(p::AngleZ, 10.0));
+            images[index++] = control->grabFrame();
+        }
+        if (z == -6.0) {
+            SaveScreenshot(images[0], "goodness_fullhd_leveled");
+            SaveScreenshot(images[1], "goodness_fullhd_finest");
+        }
+        const int ink = CountEdges(images[1], 255).ink;
+        ASSERT_GT(ink, 2000);
+        // A chord within 0.3 pixels of the curve moves an edge pixel now and then (under 1 % of
+        // the ink here); facets would move whole runs of them.
+        EXPECT_LT(DifferingPixels(images[0], images[1]), ink / 50);
+    }
 }
 
 TEST_F(FrameEconomyTest, TheSaverSizedAreaStaysPlain) {
