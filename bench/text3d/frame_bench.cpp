@@ -3,7 +3,8 @@
 // font file, same depth, same camera and transform. Process CPU time includes the software
 // renderer's worker threads. Rounds alternate between the two; the ratio printed is the median
 // of the rounds' ratios. Then the preview's size, 103 x 77, with and without its multisampled
-// edges, which prices the smoothing. Run it under tests/support/run-with-xvfb.sh; set
+// edges, which prices the smoothing, and the big area from the finest mesh alone, which prices
+// the levels of detail. Run it under tests/support/run-with-xvfb.sh; set
 // LP_NUM_THREADS to try llvmpipe with another number of threads (both sides share the process).
 //
 //   frame_bench [frames-per-round] [screenshot-folder]
@@ -76,12 +77,13 @@ QMatrix4x4 ModelView(const Motion& motion) {
 
 class OursRun {
 public:
-    OursRun(const FontRequest& font, int width, int height, const char* text, bool smoothSmallAreas = true)
+    OursRun(const FontRequest& font, int width, int height, const char* text, bool smoothSmallAreas = true,
+            bool levelsOfDetail = true)
         : host_(std::make_unique<QWidget>()) {
         host_->setStyleSheet("background: black");
         host_->resize(width, height);
         host_->show();
-        control_ = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{font, 15, 15, smoothSmallAreas});
+        control_ = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{font, 15, 15, smoothSmallAreas, levelsOfDetail});
         control_->write(property::Width, width * 15);
         control_->write(property::Height, height * 15);
         control_->write(property::Text, std::string(text));
@@ -245,6 +247,13 @@ int main(int argc, char** argv) {
         ratios.push_back(oursRates.back() / ftglRates.back());
     }
 
+    // What the levels of detail save: the same frames from the finest mesh alone.
+    OursRun finest({"Arial Black", true}, kWidth, kHeight, kText, true, false);
+    std::vector<double> finestRates;
+    for (int round = 0; round < kRounds && !finest.failed(); ++round) {
+        finestRates.push_back(FramesPerCpuSecond(finest, frames));
+    }
+
     // The preview's size and face; the plain run draws the same frames without multisampling.
     OursRun smoothPreview({"Arial", false}, 103, 77, "Orvanel", true);
     OursRun plainPreview({"Arial", false}, 103, 77, "Orvanel", false);
@@ -272,6 +281,11 @@ int main(int argc, char** argv) {
     std::printf("ratio (ours / FTGL): %.2f (median of the rounds' ratios; lowest %.2f, highest %.2f)\n",
                 Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
+    if (!finestRates.empty()) {
+        std::printf("ours from the finest mesh only: %.1f frames per CPU-second "
+                    "(%.0f %% fewer than with levels of detail)\n",
+                    Median(finestRates), 100 * (1 - Median(finestRates) / Median(oursRates)));
+    }
     if (!smoothRates.empty()) {
         std::printf("preview 103 x 77: %.1f frames per CPU-second smoothed, %.1f plain (smoothing costs %.0f %%)\n",
                     Median(smoothRates), Median(plainRates), 100 * (Median(plainRates) / Median(smoothRates) - 1));
