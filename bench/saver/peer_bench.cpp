@@ -1,6 +1,7 @@
 // The show against a peer of the field, side by side in one run: `tavro --window-id` (the
 // XScreenSaver host mode) and XScreenSaver's gltext hack, each drawing into a fresh 1280 x 720
-// window of its own on the same X server, one after the other, rounds alternating. For each:
+// window of its own on the same X server, one after the other, rounds alternating; each at its
+// fastest and each near 30 frames a second. For each:
 // frames sent to the screen per second, CPU share of one core (all threads, from /proc), and
 // CPU per frame. Frames are counted by preloading libpresent_counter.so, which counts buffer
 // swaps and partial presents without changing what the program does.
@@ -91,7 +92,17 @@ private:
 struct Program {
     std::string label;
     std::vector<std::string> arguments;   // "{window}" stands for the host window's id
+    int tavroSpeed = 0;                   // the show's speed setting; 0 for the peer
 };
+
+// The show's settings: the speed asked for, and no slow-down window whatever the hour.
+fs::path WriteTavroSettings(const fs::path& folder, int speed) {
+    const fs::path config = folder / ("config-speed-" + std::to_string(speed));
+    fs::create_directories(config / "tavro");
+    std::ofstream file(config / "tavro" / "tavro.ini");
+    file << "[Orvanel Tavro SS - Settings - Advanced]\nSpeed=" << speed << "\nReduce=0\n";
+    return config;
+}
 
 // Starts the program on a fresh window, measures `seconds` after a warm-up, then ends it.
 Figures Measure(Display* display, const Program& program, const fs::path& counterLibrary, const fs::path& folder,
@@ -107,7 +118,7 @@ Figures Measure(Display* display, const Program& program, const fs::path& counte
     if (pid == 0) {
         setenv("LD_PRELOAD", counterLibrary.c_str(), 1);
         setenv("PRESENT_COUNT_FILE", countFile.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        if (program.tavroSpeed > 0) setenv("XDG_CONFIG_HOME", WriteTavroSettings(folder, program.tavroSpeed).c_str(), 1);
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -152,13 +163,6 @@ struct Series {
     }
 };
 
-void WriteTavroSettings(const fs::path& folder) {
-    fs::create_directories(folder / "config" / "tavro");
-    std::ofstream file(folder / "config" / "tavro" / "tavro.ini");
-    // The fastest speed, and no slow-down window whatever the hour.
-    file << "[Orvanel Tavro SS - Settings - Advanced]\nSpeed=9\nReduce=0\n";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,11 +182,14 @@ int main(int argc, char** argv) {
     char folderTemplate[] = "/tmp/tavro-peer-bench-XXXXXX";
     if (!mkdtemp(folderTemplate)) return 1;
     const fs::path folder = folderTemplate;
-    WriteTavroSettings(folder);
 
+    // Each at its fastest, then each near 30 frames a second: gltext at its own pace (20 ms
+    // between frames), the show at speed 8 (25 ms).
     const std::vector<Program> programs = {
-        {"tavro --window-id (speed 9)", {tavro, "--window-id", "{window}"}},
-        {"gltext -delay 0 (its fastest)", {gltext, "-window-id", "{window}", "-text", "Faithfulness", "-no-fps", "-delay", "0"}},
+        {"tavro --window-id (speed 9, fastest)", {tavro, "--window-id", "{window}"}, 9},
+        {"gltext -delay 0 (fastest)",
+         {gltext, "-window-id", "{window}", "-text", "Faithfulness", "-no-fps", "-delay", "0"}},
+        {"tavro --window-id (speed 8, 25 ms)", {tavro, "--window-id", "{window}"}, 8},
         {"gltext (its own pace, -delay 20000)", {gltext, "-window-id", "{window}", "-text", "Faithfulness", "-no-fps"}},
     };
     std::vector<Series> series(programs.size());
@@ -205,15 +212,16 @@ int main(int argc, char** argv) {
         std::printf("%-38s %10.1f %12.1f %14.2f\n", programs[i].label.c_str(), Median(series[i].framesPerSecond),
                     100 * Median(series[i].cpuShare), Median(series[i].cpuMsPerFrame));
     }
-    const double oursPerFrame = Median(series[0].cpuMsPerFrame);
-    if (oursPerFrame > 0) {
-        std::printf("ratio of CPU per frame (gltext -delay 0 / tavro): %.2f\n",
-                    Median(series[1].cpuMsPerFrame) / oursPerFrame);
-    }
-    if (Median(series[0].cpuShare) > 0) {
-        std::printf("ratio of CPU per second (gltext at its own pace / tavro at speed 9): %.2f\n",
-                    Median(series[2].cpuShare) / Median(series[0].cpuShare));
-    }
+    const auto ratio = [&](std::size_t peer, std::size_t ours, auto member) {
+        const double mine = Median(series[ours].*member);
+        return mine > 0 ? Median(series[peer].*member) / mine : 0.0;
+    };
+    std::printf("ratio of CPU per frame, both at their fastest (gltext / tavro): %.2f\n",
+                ratio(1, 0, &Series::cpuMsPerFrame));
+    std::printf("ratio of CPU per frame, both near 30 frames a second (gltext / tavro): %.2f\n",
+                ratio(3, 2, &Series::cpuMsPerFrame));
+    std::printf("ratio of CPU per second, both near 30 frames a second (gltext / tavro): %.2f\n",
+                ratio(3, 2, &Series::cpuShare));
     std::printf(
         "What compares: the same window size, server and software renderer, both turning 3D text about "
         "three axes. What does not: gltext draws its own face, size and motion (it wanders and spins; the "
