@@ -1,7 +1,16 @@
 #include "platform/system/ini_settings_service.h"
 
-#include <QLockFile>
+#include <signal.h>
+
+#include <cerrno>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
 #include <QSettings>
+#include <QSysInfo>
+#include <QThread>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -42,15 +51,48 @@ std::optional<std::string> AsText(const QVariant& value) {
     return std::nullopt;
 }
 
-// QSettings guards its merge with "<file>.lock" and treats a lock as stale only after 30 seconds
-// when it cannot tell who holds it: a writer killed just after creating the lock leaves it empty,
-// and every later save would stall that long. A live writer fills its lock within microseconds,
-// so a lock that is still unreadable after a second is dead; QLockFile's own careful removal clears
-// it here, before QSettings takes the lock in earnest. A lock held by a live writer is left alone.
-void ClearDeadLock(const QString& filePath) {
-    QLockFile gate(filePath + QStringLiteral(".lock"));
-    gate.setStaleLockTime(1000);
-    if (gate.tryLock(2000)) gate.unlock();
+// QSettings guards its merge with "<file>.lock". QLockFile counts a lock as stale when its holder
+// is gone, but only after 30 seconds when the file does not say who holds it, and it removes a
+// stale lock only while it holds "<lock>.rmlock", a lock file with the same rules. A writer killed
+// at the wrong moment leaves such files behind, empty or naming a dead process, and every later
+// save would stall for half a minute. So before each save the dead ones are cleared here: those
+// naming a process of this machine that no longer runs, and those still empty after a second (a
+// live writer fills its lock within microseconds). A lock held by a live writer is left alone.
+enum class LockState { Absent, Live, Filling, Dead };
+
+LockState StateOfLock(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return LockState::Absent;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    bool isNumber = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&isNumber);
+    if (isNumber && pid > 0) {
+        const QByteArray host = lines.value(2).trimmed();
+        if (!host.isEmpty() && host != QSysInfo::machineHostName().toUtf8()) return LockState::Live;
+        const bool running = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+        return running ? LockState::Live : LockState::Dead;
+    }
+    const qint64 ageMs = QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
+    return ageMs > 1000 ? LockState::Dead : LockState::Filling;
+}
+
+void ClearDeadLocks(const QString& filePath) {
+    const QString lock = filePath + QStringLiteral(".lock");
+    const QString removalLock = lock + QStringLiteral(".rmlock");
+    const QStringList deepestFirst = {removalLock + QStringLiteral(".rmlock"), removalLock, lock};
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        bool filling = false;
+        for (const QString& path : deepestFirst) {
+            switch (StateOfLock(path)) {
+            case LockState::Dead: QFile::remove(path); break;
+            case LockState::Filling: filling = true; break;
+            case LockState::Absent:
+            case LockState::Live: break;
+            }
+        }
+        if (!filling) return;
+        QThread::msleep(50);
+    }
 }
 
 }  // namespace
@@ -81,7 +123,7 @@ bool IniSettingsService::sync() {
     // A QSettings object keeps the first error it meets for its whole life; a fresh one per
     // sync reports this save alone.
     const QString path = QString::fromStdString(filePath_);
-    ClearDeadLock(path);
+    ClearDeadLocks(path);
     QSettings file(path, QSettings::IniFormat);
     file.setAtomicSyncRequired(true);
     for (const auto& [key, value] : staged_)
