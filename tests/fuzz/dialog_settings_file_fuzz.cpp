@@ -2,8 +2,6 @@
 // when the dialog opens, the Advanced tab on its first selection, and OK saves both tabs back.
 // Whatever the file holds, this must end without a crash, a hang or a leak, and the file the
 // save wrote must load again.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,32 +10,14 @@
 
 #include "dialog/fake_dialog_view.h"
 #include "dialog/settings_dialog.h"
+#include "fuzz/scratch_settings_file.h"
 #include "platform/system/ini_settings_service.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
 #include "support/fake_system_layer.h"
 
-namespace {
-
-std::string ScratchFile() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/tavro-dialog-fuzz-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd < 0) std::abort();
-        close(fd);
-        return std::string(pattern);
-    }();
-    return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = ScratchFile();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string path = tavro::fuzzing::WriteScratchSettingsFile(data, size);
 
     tavro::testing::FakeSystemLayer system;
     {

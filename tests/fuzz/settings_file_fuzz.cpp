@@ -1,8 +1,6 @@
 // A settings file of arbitrary bytes, loaded the way the saver loads it. Whatever the file holds,
 // the load must end without a crash, a hang or a leak, and a failed load must be the result of a
 // value that does not fit, not of the file's shape.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,31 +8,13 @@
 #include <string>
 
 #include "support/fake_system_layer.h"
+#include "fuzz/scratch_settings_file.h"
 #include "platform/system/ini_settings_service.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
 
-namespace {
-
-std::string ScratchFile() {
-    static const std::string path = [] {
-        char pattern[] = "/tmp/tavro-settings-fuzz-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd < 0) std::abort();
-        close(fd);
-        return std::string(pattern);
-    }();
-    return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = ScratchFile();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string path = tavro::fuzzing::WriteScratchSettingsFile(data, size);
 
     tavro::IniSettingsService service(path);
     tavro::SaverSettings settings;
