@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text3d/gl_text_control.h"
+#include "platform/text3d/render_test_support.h"
 
 namespace tavro {
 namespace {
@@ -22,20 +23,9 @@ namespace p = property;
 
 constexpr int kTwips = 15;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "frame_economy_xtest";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return testing::TestApplication(); }
 
-void SaveScreenshot(const QImage& image, const std::string& name) {
-    const char* folder = std::getenv("TAVRO_SCREENSHOT_DIR");
-    if (!folder || !*folder) return;
-    QDir().mkpath(folder);
-    image.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
-}
+using testing::SaveScreenshot;
 
 int Brightest(QRgb pixel) {
     return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text3d/gl_text_control.h"
+#include "platform/text3d/render_test_support.h"
 
 namespace tavro {
 namespace {
@@ -22,13 +23,7 @@ namespace p = property;
 
 constexpr int kTwips = 15;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "text_render_xtest";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return testing::TestApplication(); }
 
 bool IsText(QRgb pixel) {
     return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 24;
@@ -84,12 +79,7 @@ std::vector<Band> FindBands(const QImage& image) {
     return bands;
 }
 
-void SaveScreenshot(const QImage& image, const std::string& name) {
-    const char* folder = std::getenv("TAVRO_SCREENSHOT_DIR");
-    if (!folder || !*folder) return;
-    QDir().mkpath(folder);
-    image.save(QString::fromUtf8(folder) + "/" + QString::fromStdString(name) + ".png");
-}
+using testing::SaveScreenshot;
 
 class TextRenderTest : public ::testing::Test {
 protected:
