@@ -12,7 +12,9 @@ fi
 seconds=${TAVRO_RUN_SECONDS:-4}
 shot=${TAVRO_RUN_SCREENSHOT:-$PWD/build/tavro-saver.png}
 fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp +extension GLX +extension RANDR \
+# -noreset: the saver first asks the server, on a connection of its own, whether a saver runs
+# already; without it a server with no other client would reset the moment that one leaves.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset +extension GLX +extension RANDR \
   3>"$fdfile" >/dev/null 2>&1 &
 xvfb=$!
 saver=

@@ -14,7 +14,7 @@ export QT_QPA_PLATFORM=xcb LIBGL_ALWAYS_SOFTWARE=1
 failures=0
 for mode in saver hosted preview; do
   fd="$work/display-$mode"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fd" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fd" >/dev/null 2>&1 &
   server=$!
   for _ in $(seq 1 100); do [ -s "$fd" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$fd")"

@@ -39,7 +39,7 @@ public:
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
-                     "-nolisten", "tcp", "-extension", "GLX", static_cast<char*>(nullptr));
+                     "-nolisten", "tcp", "-noreset", "-extension", "GLX", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Signal, EndsOnSignal, ::testing::ValuesIn(kSignals), Si
 class ResizableServer {
 public:
     explicit ResizableServer(int number) : display_(QStringLiteral(":%1").arg(number)) {
-        server_.start("Xephyr", {display_, "-screen", "1024x768", "-resizeable", "-nolisten", "tcp"});
+        server_.start("Xephyr", {display_, "-screen", "1024x768", "-resizeable", "-noreset", "-nolisten", "tcp"});
         server_.waitForStarted(5000);
         WaitUntil([&] { return !tavro::xtest::RootSize(display_).isEmpty(); }, milliseconds(5000),
                   milliseconds(50));

@@ -18,7 +18,7 @@ namespace {
 class Xephyr {
 public:
     Xephyr(int number, const QString& size) : display_(QStringLiteral(":%1").arg(number)) {
-        server_.start("Xephyr", {display_, "-screen", size, "-resizeable", "-nolisten", "tcp"});
+        server_.start("Xephyr", {display_, "-screen", size, "-resizeable", "-noreset", "-nolisten", "tcp"});
         server_.waitForStarted(5000);
         for (int i = 0; i < 100 && RootSize(display_).isEmpty(); ++i) Pause(50);
     }
