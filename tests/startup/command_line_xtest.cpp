@@ -152,9 +152,15 @@ TEST(CommandLine, ChangePasswordSaysWhereLinuxKeepsIt) {
 }
 
 TEST(CommandLine, WithoutADisplayTheSettingsFailureGoesToStandardError) {
-    for (const std::vector<std::string>& words :
-         {std::vector<std::string>{}, std::vector<std::string>{"/c"}}) {
-        const Outcome outcome = RunTavro(words, kNoDisplay);
+    // No display named at all, and one named that no server answers (Qt would abort there).
+    const std::map<std::string, std::string> deadDisplay{
+        {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+    for (const auto& [words, environment] :
+         {std::pair{std::vector<std::string>{}, kNoDisplay},
+          std::pair{std::vector<std::string>{"/c"}, kNoDisplay},
+          std::pair{std::vector<std::string>{"/c"}, deadDisplay}}) {
+        SCOPED_TRACE(environment.at("DISPLAY"));
+        const Outcome outcome = RunTavro(words, environment);
         EXPECT_EQ(outcome.status, 0);
         EXPECT_NE(outcome.err.find("Unable to Display Screen Saver Settings"), std::string::npos)
             << outcome.err;

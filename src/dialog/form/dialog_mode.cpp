@@ -6,6 +6,7 @@
 
 #include "dialog/form/settings_form.h"
 #include "platform/mode_entry.h"
+#include "platform/system/display_check.h"
 #include "platform/system/ini_settings_service.h"
 #include "platform/system/linux_system_layer.h"
 #include "settings/saver_settings.h"
@@ -14,18 +15,6 @@
 namespace tavro::modes {
 
 namespace {
-
-// Qt ends the process when it cannot reach its display, so the dialog asks first: a platform
-// named outright is trusted to know its own needs, otherwise X11 or Wayland must be there.
-bool DisplayReachable() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool hasX11 = !qgetenv("DISPLAY").isEmpty();
-    const bool hasWayland = !qgetenv("WAYLAND_DISPLAY").isEmpty();
-    if (platform.isEmpty()) return hasX11 || hasWayland;
-    if (platform.startsWith("xcb")) return hasX11;
-    if (platform.startsWith("wayland")) return hasWayland;
-    return true;
-}
 
 #ifndef TAVRO_HOME_PAGE
 #define TAVRO_HOME_PAGE "https://www.example.com/tavro"
@@ -50,7 +39,7 @@ bool ShowDialog() {
 }  // namespace
 
 bool RunSettingsDialog(ProgramArguments args) {
-    if (QApplication::instance() == nullptr && !DisplayReachable()) return false;
+    if (QApplication::instance() == nullptr && !WidgetDisplayAvailable()) return false;
     try {
         std::unique_ptr<QApplication> ownApplication;
         if (QApplication::instance() == nullptr) {

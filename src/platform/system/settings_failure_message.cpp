@@ -3,26 +3,14 @@
 #include <QMessageBox>
 #include <QString>
 
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <memory>
 
 #include "platform/mode_entry.h"
+#include "platform/system/display_check.h"
 
 namespace tavro::modes {
 namespace {
-
-// Qt ends the process when its platform cannot reach a display, so the X server is tried
-// first. A platform named outright other than X11 (offscreen, wayland) is left to Qt.
-bool DisplayCanBeOpened() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) return false;
-    XCloseDisplay(display);
-    return true;
-}
 
 void WriteToStandardError(const char* title, const char* text) {
     // The text's lines end in CR LF for the box; a terminal wants plain line feeds.
@@ -36,7 +24,7 @@ void WriteToStandardError(const char* title, const char* text) {
 void ShowSettingsFailureMessage(ProgramArguments args, const char* title, const char* text) {
     std::unique_ptr<QApplication> ownApplication;
     if (QCoreApplication::instance() == nullptr) {
-        if (!DisplayCanBeOpened()) {
+        if (!WidgetDisplayAvailable()) {
             WriteToStandardError(title, text);
             return;
         }
