@@ -36,7 +36,11 @@ trap cleanup EXIT
 
 if ! command -v xscreensaver >/dev/null; then
   before=$(installed_packages)
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends xscreensaver </dev/null >/dev/null
+  install_xscreensaver() {
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends xscreensaver </dev/null >/dev/null
+  }
+  # A machine whose package lists are old or gone needs them read again first.
+  install_xscreensaver || { "${as_root[@]}" apt-get update -q </dev/null >/dev/null && install_xscreensaver; }
   added_packages=$(comm -13 <(echo "$before") <(installed_packages) | tr '\n' ' ')
   echo "installed for this test: $added_packages"
 fi
