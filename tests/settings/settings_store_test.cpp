@@ -17,6 +17,7 @@
 #include "platform/system/ini_settings_service.h"
 #include "settings/settings_keys.h"
 #include "support/fake_system_layer.h"
+#include "support/text_file.h"
 
 namespace tavro {
 namespace {
@@ -68,14 +69,8 @@ protected:
         fs::remove_all(root_, ignored);
     }
 
-    void writeFile(const std::string& content) {
-        fs::create_directories(fs::path(path_).parent_path());
-        std::ofstream(path_, std::ios::binary) << content;
-    }
-    std::string fileText() const {
-        std::ifstream in(path_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    void writeFile(const std::string& content) { testing::WriteTextFile(path_, content); }
+    std::string fileText() const { return testing::ReadTextFile(path_); }
     // A load as the saver does it: a new process, a new service, a new record.
     bool loadSaver(SaverSettings& into) {
         IniSettingsService service(path_);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/text_file.h"
+
 namespace tavro {
 namespace {
 
@@ -38,14 +40,8 @@ protected:
         fs::remove_all(root_, ignored);
     }
 
-    void writeFile(const std::string& content) {
-        fs::create_directories(fs::path(path_).parent_path());
-        std::ofstream(path_, std::ios::binary) << content;
-    }
-    std::string fileText() const {
-        std::ifstream in(path_, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    void writeFile(const std::string& content) { testing::WriteTextFile(path_, content); }
+    std::string fileText() const { return testing::ReadTextFile(path_); }
 
     fs::path root_;
     std::string path_;
