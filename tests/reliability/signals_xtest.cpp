@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "platform/x11/host_window_support.h"
 #include "platform/x11/saver_process.h"
 #include "program_run.h"
+#include "support/xephyr_server.h"
 
 namespace tavro::reliability {
 namespace {
@@ -99,45 +98,27 @@ TEST_P(EndsOnSignal, TheHostedShow) {
 
 INSTANTIATE_TEST_SUITE_P(Signal, EndsOnSignal, ::testing::ValuesIn(kSignals), SignalName);
 
-// A nested X server that can change its size, started inside the test's Xvfb.
-class ResizableServer {
-public:
-    explicit ResizableServer(int number) : display_(QStringLiteral(":%1").arg(number)) {
-        server_.start("Xephyr", {display_, "-screen", "1024x768", "-resizeable", "-noreset", "-nolisten", "tcp"});
-        server_.waitForStarted(5000);
-        WaitUntil([&] { return !tavro::xtest::RootSize(display_).isEmpty(); }, milliseconds(5000),
-                  milliseconds(50));
-    }
-    ~ResizableServer() {
-        server_.terminate();
-        if (!server_.waitForFinished(3000)) server_.kill();
-    }
-    const QString& display() const { return display_; }
-    QSize size() const { return tavro::xtest::RootSize(display_); }
-
-private:
-    QString display_;
-    QProcess server_;
-};
-
 class LoweredResolutionOnSignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(LoweredResolutionOnSignal, IsPutBackBeforeTheSaverEnds) {
-    ResizableServer server(GetParam().number == SIGTERM ? 81 : 82);
-    ASSERT_EQ(server.size(), QSize(1024, 768)) << "Xephyr did not start";
+    tavro::testing::XephyrServer server("1024x768");
+    ASSERT_TRUE(server.ready()) << "Xephyr did not start";
+    const QString display = QString::fromStdString(server.display());
+    const auto size = [&] { return tavro::xtest::RootSize(display); };
+    ASSERT_EQ(size(), QSize(1024, 768));
     UserFolders folders;
     folders.writeSettings("[Orvanel Tavro SS - Settings - Advanced]\nAuto%20Res=1\n");
     auto environment = folders.environment();
-    environment.emplace_back("DISPLAY", server.display().toStdString());
+    environment.emplace_back("DISPLAY", server.display());
     ProgramRun saver({"/s"}, environment);
     ASSERT_TRUE(tavro::xtest::SaverWindowAppears(static_cast<int>(kStartUp.count()),
-                                                 server.display()));
-    ASSERT_TRUE(WaitUntil([&] { return server.size() == QSize(800, 600); }, milliseconds(3000)))
+                                                 display));
+    ASSERT_TRUE(WaitUntil([&] { return size() == QSize(800, 600); }, milliseconds(3000)))
         << "the show did not lower the resolution";
     std::this_thread::sleep_for(milliseconds(300));
     saver.signal(GetParam().number);
     ExpectPromptCleanEnd(saver, GetParam().number, false);
-    EXPECT_EQ(server.size(), QSize(1024, 768));
+    EXPECT_EQ(size(), QSize(1024, 768));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signal, LoweredResolutionOnSignal, ::testing::ValuesIn(kSignals),
