@@ -1,13 +1,38 @@
 # Registers every test file of the calling folder: name_test.cpp as a unit test (no display) and
 # name_xtest.cpp as a display test (private Xvfb). Each file is its own test program, linked
 # with the libraries given.
+#
+# In the Windows build only the unit tests that need no Linux layer are built (they run under
+# Wine); the libraries given that do not exist there are left out.
+set(TAVRO_LINUX_LAYER_INCLUDE "#include \"platform/(system|qt|x11|posix|linux|freetype|glx|text3d)/")
+
 function(tavro_folder_tests)
   cmake_parse_arguments(F "" "" "LIBS;EXTRA_SOURCES" ${ARGN})
   file(GLOB unit_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  if(WIN32)
+    set(libraries)
+    foreach(library ${F_LIBS})
+      if(TARGET ${library})
+        list(APPEND libraries ${library})
+      endif()
+    endforeach()
+    set(F_LIBS ${libraries})
+    set(portable_tests)
+    foreach(source ${unit_tests})
+      file(STRINGS ${source} linux_includes REGEX "${TAVRO_LINUX_LAYER_INCLUDE}")
+      if(NOT linux_includes)
+        list(APPEND portable_tests ${source})
+      endif()
+    endforeach()
+    set(unit_tests ${portable_tests})
+  endif()
   foreach(source ${unit_tests})
     get_filename_component(stem ${source} NAME_WE)
     tavro_unit_test(${stem} SOURCES ${source} ${F_EXTRA_SOURCES} LIBS ${F_LIBS})
   endforeach()
+  if(WIN32)
+    return()
+  endif()
   file(GLOB display_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_xtest.cpp)
   foreach(source ${display_tests})
     get_filename_component(stem ${source} NAME_WE)
