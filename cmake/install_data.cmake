@@ -6,7 +6,13 @@ foreach(size 48 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/data/icons/tavro-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tavro.png)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/data/tavro.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# Manual pages are installed compressed; -n keeps the name and time stamp out of the bytes.
+configure_file(${PROJECT_SOURCE_DIR}/data/tavro.6 ${CMAKE_BINARY_DIR}/man/tavro.6 COPYONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/tavro.6.gz
+  COMMAND gzip -9 -n -k -f ${CMAKE_BINARY_DIR}/man/tavro.6
+  DEPENDS ${CMAKE_BINARY_DIR}/man/tavro.6 VERBATIM)
+add_custom_target(tavro_manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/man/tavro.6.gz)
+install(FILES ${CMAKE_BINARY_DIR}/man/tavro.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # XScreenSaver lists a hack when its configuration file is in its config folder, and runs it
 # from its hack folder.

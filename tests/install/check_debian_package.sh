@@ -35,9 +35,30 @@ fi
 deb=$(ls "$work"/tavro_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' | grep -v '/$' > "$work/files"
 
+# Debian's own checks: no error at all. Warnings and notes are printed for the log.
+lintian_output=$(lintian -I --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+echo "$lintian_output" | grep -v '^N:' || true
+if echo "$lintian_output" | grep -q '^E:'; then echo "lintian reports errors"; exit 1; fi
+echo "ok: lintian reports no error"
+
+# Installed-Size as dpkg-gencontrol reckons it: each file and link in whole KiB rounded up, one
+# per folder; the hack's link to the program costs 1 KiB, not the program a second time.
+declared=$(dpkg-deb -f "$deb" Installed-Size)
+expected=$(dpkg-deb -c "$deb" | awk '
+  $1 ~ /^d/ { if ($6 != "./") kib += 1; next }
+  $1 ~ /^l/ { kib += 1; next }
+  { kib += int(($3 + 1023) / 1024) }
+  END { print kib }')
+[ "$declared" = "$expected" ] || { echo "Installed-Size is $declared KiB, the files take $expected KiB"; exit 1; }
+echo "ok: Installed-Size $declared KiB"
+
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "$deb" </dev/null >/dev/null
 installed=yes
 echo "installed $(basename "$deb")"
+
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[ "$maintainer" = "$(sed -n 's/^TAVRO_PACKAGE_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")" ] ||
+  { echo "the package's maintainer '$maintainer' is not TAVRO_PACKAGE_MAINTAINER"; exit 1; }
 
 version=$(/usr/bin/tavro --version)
 [ "$version" = "tavro 2.0" ] || { echo "--version said: $version"; exit 1; }

@@ -17,7 +17,7 @@ expect share/applications/tavro.desktop
 expect share/icons/hicolor/scalable/apps/tavro.svg
 expect share/icons/hicolor/48x48/apps/tavro.png
 expect share/icons/hicolor/128x128/apps/tavro.png
-expect share/man/man6/tavro.6
+expect share/man/man6/tavro.6.gz
 expect share/tavro/tavroscr.html
 expect share/xscreensaver/config/tavro.xml
 expect libexec/xscreensaver/tavro
@@ -28,16 +28,16 @@ if [ "$(readlink -f "$root/libexec/xscreensaver/tavro")" != "$(readlink -f "$roo
 fi
 
 desktop-file-validate "$root/share/applications/tavro.desktop" || failures=$((failures + 1))
-warnings=$(man --warnings -l "$root/share/man/man6/tavro.6" 2>&1 >/dev/null)
+warnings=$(man --warnings -l "$root/share/man/man6/tavro.6.gz" 2>&1 >/dev/null)
 if [ -n "$warnings" ]; then echo "man page warnings: $warnings"; failures=$((failures + 1)); fi
-lexgrog "$root/share/man/man6/tavro.6" >/dev/null || failures=$((failures + 1))
+lexgrog "$root/share/man/man6/tavro.6.gz" >/dev/null || failures=$((failures + 1))
 
 # The manual page and --help name the same modes and options: /s, -root, --help, ...
 option_words() {
   perl -ne 'print "$1\n" while m{(?<![\w/.~-])(--?[a-z][a-z-]*[a-z]|/[a-z])(?![\w-])}g' | sort -u
 }
 help_words=$("$root/bin/tavro" --help | option_words)
-man_words=$(LC_ALL=C.UTF-8 MANWIDTH=300 man -E ascii -l "$root/share/man/man6/tavro.6" 2>/dev/null | col -b | option_words)
+man_words=$(LC_ALL=C.UTF-8 MANWIDTH=300 man -E ascii -l "$root/share/man/man6/tavro.6.gz" 2>/dev/null | col -b | option_words)
 if [ -z "$help_words" ] || [ "$help_words" != "$man_words" ]; then
   echo "--help and the manual page differ:"
   diff <(echo "$help_words") <(echo "$man_words") | sed -n 's/^</  only in --help:/p; s/^>/  only in the manual page:/p'
