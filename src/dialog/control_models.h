@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,14 +54,29 @@ public:
     ListModel(DialogView& view, ControlId id) : view_(view), id_(id) {}
     void onClick(std::function<void()> handler) { click_ = std::move(handler); }
 
+    // Makes the list hold exactly these items; filling it again with the same items changes
+    // nothing, so a list the dialog filled early is not filled twice.
     template <typename Labels>
-    void addItems(const Labels& labels) {
-        for (const auto& label : labels) items_.emplace_back(label);
+    void fill(const Labels& labels) {
+        std::vector<std::string> items(std::begin(labels), std::end(labels));
+        if (items == items_) return;
+        items_ = std::move(items);
+        if (index_ >= static_cast<int>(items_.size())) index_ = -1;
         view_.showItems(id_, items_);
+        view_.showListIndex(id_, index_);
+    }
+    // The state a list starts in, as drawn on the form: its items and the entry shown, set
+    // without a Click because no one chose it.
+    template <typename Labels>
+    void preset(const Labels& labels, int index) {
+        fill(labels);
+        index_ = index;
         view_.showListIndex(id_, index_);
     }
     const std::vector<std::string>& items() const { return items_; }
     int index() const { return index_; }
+    // Whether the index names one of the items; -1 ("nothing chosen") names none.
+    bool holds(int index) const { return index >= 0 && index < static_cast<int>(items_.size()); }
 
     void setIndex(int index) {
         if (index < -1 || index >= static_cast<int>(items_.size())) {
@@ -88,8 +104,9 @@ public:
     void onClick(std::function<void()> handler) { click_ = std::move(handler); }
 
     int value() const { return value_; }
+    static bool accepts(int value) { return value >= 0 && value <= 2; }
     void setValue(int value) {
-        if (value < 0 || value > 2) throw InvalidPropertyValue("check box value out of range");
+        if (!accepts(value)) throw InvalidPropertyValue("check box value out of range");
         if (value == value_) return;
         value_ = value;
         view_.showCheckValue(id_, value_);
@@ -114,8 +131,9 @@ public:
     int min() const { return min_; }
     int max() const { return max_; }
     int position() const { return position_; }
+    bool accepts(int position) const { return position >= min_ && position <= max_; }
     void setPosition(int position) {
-        if (position < min_ || position > max_) throw InvalidPropertyValue("slider position out of range");
+        if (!accepts(position)) throw InvalidPropertyValue("slider position out of range");
         if (position == position_) return;
         position_ = position;
         view_.showSliderPosition(id_, position_);
@@ -138,8 +156,9 @@ public:
     void onClick(std::function<void(int)> handler) { click_ = std::move(handler); }
 
     int selected() const { return selected_; }
+    bool accepts(int index) const { return index >= 0 && index < static_cast<int>(buttons_.size()); }
     void select(int index) {
-        if (index < 0 || index >= static_cast<int>(buttons_.size())) {
+        if (!accepts(index)) {
             throw InvalidPropertyValue("no such option button");
         }
         if (index == selected_) return;

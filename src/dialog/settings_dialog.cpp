@@ -1,5 +1,7 @@
 #include "dialog/settings_dialog.h"
 
+#include <array>
+#include <span>
 #include <utility>
 
 #include "dialog/centring.h"
@@ -24,6 +26,25 @@ struct UnitRange {
 };
 constexpr UnitRange kSecondsRange{5, 60, 5};
 constexpr UnitRange kMinutesRange{1, 30, 1};
+constexpr std::int32_t kDefaultIntervalSeconds = 30;
+
+constexpr std::array<std::string_view, 13> kGeneralKeys{
+    keys::kTextTotalSeconds, keys::kTextCount,   keys::kTextUnitIndex,
+    kColourNames[0],         kColourNames[1],    kColourNames[2],
+    kColourNames[3],         kColourNames[4],    kColourNames[5],
+    kColourNames[6],         keys::kColourTotalSeconds, keys::kColourCount,
+    keys::kColourUnitIndex};
+constexpr std::array<std::string_view, 5> kAdvancedKeys{
+    keys::kSpeed, keys::kViewport, keys::kEffect, keys::kReduceWindow, keys::kAutoRes};
+
+void SetRange(UpDownModel& upDown, const UnitRange& range) {
+    upDown.setMin(range.min);
+    upDown.setMax(range.max);
+    upDown.setIncrement(range.increment);
+}
+
+std::span<const std::string_view> GeneralKeys() { return kGeneralKeys; }
+std::span<const std::string_view> AdvancedKeys() { return kAdvancedKeys; }
 
 constexpr const char* kMainTitle = "Orvanel - 3D Screen Saver";
 constexpr const char* kSupportTitle = "Brightfold";
@@ -33,6 +54,11 @@ constexpr const char* kVersionNumber = "2.0";
 constexpr const char* kWarningTitle = "  Screen Saver Settings";
 
 }  // namespace
+
+const SettingsDialog::IntervalKeys SettingsDialog::kTextKeys{
+    keys::kTextTotalSeconds, keys::kTextCount, keys::kTextUnitIndex};
+const SettingsDialog::IntervalKeys SettingsDialog::kColourKeys{
+    keys::kColourTotalSeconds, keys::kColourCount, keys::kColourUnitIndex};
 
 SettingsDialog::SettingsDialog(DialogView& view, SettingsStore& store, SaverSettings& settings,
                                SystemLayer& system, DialogConfiguration configuration)
@@ -58,6 +84,12 @@ SettingsDialog::SettingsDialog(DialogView& view, SettingsStore& store, SaverSett
       optRes_(view, {C::optRes0, C::optRes1, C::optRes2}, 0),
       textEditor_{txtChgText_, udText_, cboChgText_, settings.textIntervalSeconds},
       colourEditor_{txtChgCol_, udColor_, cboChgColor_, settings.colourIntervalSeconds} {
+    // As drawn: both intervals read "30" "second(s)" before anything is loaded, with the
+    // seconds' range on their arrows.
+    for (IntervalEditor* editor : {&textEditor_, &colourEditor_}) {
+        editor->unit.preset(kUnitLabels, 0);
+        SetRange(editor->upDown, kSecondsRange);
+    }
     wireHandlers();
 }
 
@@ -69,18 +101,20 @@ void SettingsDialog::wireHandlers() {
     for (int position = 1; position <= 7; ++position) {
         colourBoxes_[position - 1].onClick([this, position] { colourBoxClicked(position); });
     }
-    cbo3DEffect_.onClick([this] { listChosen(cbo3DEffect_, settings_.effect); });
-    cboScreenSiz_.onClick([this] { listChosen(cboScreenSiz_, settings_.viewport); });
-    cboReduce_.onClick([this] { listChosen(cboReduce_, settings_.reduceWindow); });
+    cbo3DEffect_.onClick([this] { listChosen(cbo3DEffect_, settings_.effect, keys::kEffect); });
+    cboScreenSiz_.onClick(
+        [this] { listChosen(cboScreenSiz_, settings_.viewport, keys::kViewport); });
+    cboReduce_.onClick(
+        [this] { listChosen(cboReduce_, settings_.reduceWindow, keys::kReduceWindow); });
     sldSpeed_.onChange([this] {
         if (sldSpeed_.position() == settings_.speed) return;
         settings_.speed = static_cast<std::int16_t>(sldSpeed_.position());
-        markAdvancedChanged();
+        markAdvancedChanged(keys::kSpeed);
     });
     optRes_.onClick([this](int index) {
         if (index == settings_.autoRes) return;
         settings_.autoRes = static_cast<std::int16_t>(index);
-        markAdvancedChanged();
+        markAdvancedChanged(keys::kAutoRes);
     });
 }
 
@@ -149,12 +183,15 @@ void SettingsDialog::setApplyEnabled(bool enabled) {
     view_.showEnabled(C::cmdApply, enabled);
 }
 
-void SettingsDialog::markGeneralChanged() {
+// An edit replaces what was stored under its keys, so a key kept at load is written again.
+void SettingsDialog::markGeneralChanged(std::initializer_list<std::string_view> editedKeys) {
+    for (std::string_view key : editedKeys) kept_.erase(key);
     setApplyEnabled(true);
     generalChanged_ = true;
 }
 
-void SettingsDialog::markAdvancedChanged() {
+void SettingsDialog::markAdvancedChanged(std::string_view editedKey) {
+    kept_.erase(editedKey);
     setApplyEnabled(true);
     advancedChanged_ = true;
 }
@@ -176,18 +213,18 @@ void SettingsDialog::LoadAdvancedTab() {
 // chose is lost and the save can be tried again.
 void SettingsDialog::cmdApply_Click() {
     if (currentTab_ == Tab::General) {
-        if (!(store_.SaveAppInfo() && store_.SaveGeneralSettings(*this))) return reportFailedSave();
+        if (!(store_.SaveAppInfo() && store_.SaveGeneralSettings(*this, kept_))) return reportFailedSave();
         setApplyEnabled(false);
         generalChanged_ = false;
     } else if (currentTab_ == Tab::Advanced) {
-        if (!(store_.SaveAppInfo() && store_.SaveAdvancedSettings())) return reportFailedSave();
+        if (!(store_.SaveAppInfo() && store_.SaveAdvancedSettings(kept_))) return reportFailedSave();
         setApplyEnabled(false);
         advancedChanged_ = false;
     }
 }
 
 void SettingsDialog::cmdOK_Click() {
-    if (!store_.SaveChangedSettings(*this, generalChanged_, advancedChanged_)) {
+    if (!store_.SaveChangedSettings(*this, generalChanged_, advancedChanged_, kept_)) {
         return reportFailedSave();
     }
     view_.closeDialog();
@@ -212,59 +249,63 @@ void SettingsDialog::cmdHelp_Click() {
 
 // ----- General tab -----
 
-bool SettingsDialog::loadInterval(IntervalEditor& editor, std::string_view totalKey,
-                                  std::string_view countKey, std::string_view unitKey) {
-    const auto total = store_.ReadGeneral32(totalKey, defaults::kTotalSeconds);
-    if (!total) return false;
-    editor.seconds = *total;
-    const std::string count = store_.ReadGeneralText(countKey, defaults::kCount);
-    const auto unit = store_.ReadGeneral16(unitKey, defaults::kUnitIndex);
-    if (!unit) return false;
-    editor.unit.addItems(kUnitLabels);
-    editor.unit.setIndex(*unit);
-    editor.count.setText(count);
-    return true;
+// Every key is read, even after one that its control refuses: that control keeps its default,
+// the key is kept out of saves (kept_) until the user replaces it, and the keys after it load as
+// usual. So the dialog shows every valid stored choice and loses none it could not show.
+void SettingsDialog::loadInterval(IntervalEditor& editor, const IntervalKeys& names) {
+    const auto total = store_.ReadGeneral32(names.total, defaults::kTotalSeconds);
+    const std::string count = store_.ReadGeneralText(names.count, defaults::kCount);
+    const auto unit = store_.ReadGeneral16(names.unit, defaults::kUnitIndex);
+    editor.unit.fill(kUnitLabels);
+    if (total && unit && editor.unit.holds(*unit)) {
+        editor.seconds = *total;
+        editor.unit.setIndex(*unit);
+        editor.count.setText(count);
+        return;
+    }
+    // Count, unit and total are one setting: none of them is shown or saved alone.
+    restoreInterval(editor);
+    kept_.insert({names.total, names.count, names.unit});
+}
+
+void SettingsDialog::restoreInterval(IntervalEditor& editor) {
+    editor.unit.setIndex(0);
+    editor.count.setText(std::string(defaults::kCount));
+    editor.seconds = kDefaultIntervalSeconds;
 }
 
 void SettingsDialog::LoadGeneralSettings() {
-    try {
-        if (!loadInterval(textEditor_, keys::kTextTotalSeconds, keys::kTextCount,
-                          keys::kTextUnitIndex)) {
-            return;
-        }
-        for (int position = 1; position <= 7; ++position) {
-            const auto flag = store_.ReadGeneral16(kColourNames[position - 1],
-                                                   defaults::kColourEnabled[position - 1]);
-            if (!flag) return;
-            colourBoxes_[position - 1].setValue(*flag);
-            settings_.colourFlag(position) = *flag;
-        }
-        loadInterval(colourEditor_, keys::kColourTotalSeconds, keys::kColourCount,
-                     keys::kColourUnitIndex);
-    } catch (const InvalidPropertyValue&) {
-        // A stored value the controls refuse ends the load where it stands.
+    loadInterval(textEditor_, kTextKeys);
+    for (int position = 1; position <= 7; ++position) {
+        const std::string_view name = kColourNames[position - 1];
+        const std::string_view fallback = defaults::kColourEnabled[position - 1];
+        auto flag = store_.ReadGeneral16(name, fallback);
+        const bool refused = !flag || !CheckBoxModel::accepts(*flag);
+        if (refused) flag = ReadInt16(fallback);
+        colourBoxes_[position - 1].setValue(*flag);
+        settings_.colourFlag(position) = *flag;
+        // Kept only now: the box's own Click above counts as an edit and releases its key.
+        if (refused) kept_.insert(name);
     }
+    loadInterval(colourEditor_, kColourKeys);
 }
 
+// Defaults replace whatever was stored, kept keys too: afterwards every key of the tab is
+// written, and the tab counts as changed when the file still held something else.
 void SettingsDialog::RestoreGeneralDefaults() {
-    cboChgText_.setIndex(0);
-    txtChgText_.setText(std::string(defaults::kCount));
-    settings_.textIntervalSeconds = 30;
+    restoreInterval(textEditor_);
     for (int position = 1; position <= 7; ++position) {
         colourBoxes_[position - 1].setValue(defaults::kColourEnabled[position - 1] == "1" ? 1 : 0);
     }
-    cboChgColor_.setIndex(0);
-    txtChgCol_.setText(std::string(defaults::kCount));
-    settings_.colourIntervalSeconds = 30;
+    restoreInterval(colourEditor_);
+    if (releaseKept(GeneralKeys())) markGeneralChanged();
 }
 
 void SettingsDialog::cmdGenDef_Click() { RestoreGeneralDefaults(); }
 
 void SettingsDialog::unitChosen(IntervalEditor& editor) {
-    const UnitRange range = editor.unit.index() == 0 ? kSecondsRange : kMinutesRange;
-    editor.upDown.setMin(range.min);
-    editor.upDown.setMax(range.max);
-    editor.upDown.setIncrement(range.increment);
+    const UnitRange& range = editor.unit.index() == 0 ? kSecondsRange : kMinutesRange;
+    SetRange(editor.upDown, range);
     editor.upDown.setValue(range.min);
 }
 
@@ -277,12 +318,13 @@ void SettingsDialog::countChanged(IntervalEditor& editor) {
     if (!seconds) return;
     if (*seconds == editor.seconds) return;
     editor.seconds = *seconds;
-    markGeneralChanged();
+    const IntervalKeys& names = &editor == &textEditor_ ? kTextKeys : kColourKeys;
+    markGeneralChanged({names.total, names.count, names.unit});
 }
 
 void SettingsDialog::colourBoxClicked(int position) {
     settings_.colourFlag(position) = static_cast<std::int16_t>(colourBoxes_[position - 1].value());
-    markGeneralChanged();
+    markGeneralChanged({kColourNames[position - 1]});
     KeepOneColour();
 }
 
@@ -297,40 +339,39 @@ void SettingsDialog::KeepOneColour() {
 // ----- Advanced tab -----
 
 void SettingsDialog::LoadAdvancedSettings() {
-    try {
-        const bool lowEnd = store_.IsLowEndMachine();
-        const auto speed = store_.ReadAdvanced16(keys::kSpeed, defaults::kSpeed);
-        if (!speed) return;
-        settings_.speed = *speed;
-        sldSpeed_.setPosition(*speed);
+    const bool lowEnd = store_.IsLowEndMachine();
+    // The lists are filled before any key is read, so that every list holds its items whatever
+    // the file says, and "Get Defaults" always finds the entries it selects.
+    cboScreenSiz_.fill(kSizeLabels);
+    cbo3DEffect_.fill(kEffectLabels);
+    cboReduce_.fill(kReduceWindowLabels);
 
-        cboScreenSiz_.addItems(kSizeLabels);
-        const auto viewport = store_.ReadAdvanced16(
-            keys::kViewport, lowEnd ? defaults::kDialogViewportLowEnd : defaults::kDialogViewport);
-        if (!viewport) return;
-        settings_.viewport = *viewport;
-        cboScreenSiz_.setIndex(*viewport);
-
-        cbo3DEffect_.addItems(kEffectLabels);
-        const auto effect = store_.ReadAdvanced16(keys::kEffect, defaults::kEffect);
-        if (!effect) return;
-        settings_.effect = *effect;
-        cbo3DEffect_.setIndex(*effect);
-
-        cboReduce_.addItems(kReduceWindowLabels);
-        const auto reduce = store_.ReadAdvanced16(keys::kReduceWindow, defaults::kReduceWindow);
-        if (!reduce) return;
-        settings_.reduceWindow = *reduce;
-        cboReduce_.setIndex(*reduce);
-
-        const auto autoRes = store_.ReadAdvanced16(
-            keys::kAutoRes, lowEnd ? defaults::kDialogAutoResLowEnd : defaults::kDialogAutoRes);
-        if (!autoRes) return;
-        settings_.autoRes = *autoRes;
-        optRes_.select(*autoRes);
-    } catch (const InvalidPropertyValue&) {
-        // As on the General tab: a value the controls refuse ends the load there.
-    }
+    // As on the General tab: a value the control refuses leaves the default there, and the key
+    // is kept out of saves until the user replaces it. The field is set before its control, so
+    // the control's event finds nothing changed.
+    auto load = [this](std::string_view key, std::string_view fallback, std::int16_t& field,
+                       auto accepts, auto show) {
+        auto value = store_.ReadAdvanced16(key, fallback);
+        const bool refused = !value || !accepts(*value);
+        if (refused) value = ReadInt16(fallback);
+        field = *value;
+        show(*value);
+        if (refused) kept_.insert(key);
+    };
+    auto list = [&](ListModel& model, std::string_view key, std::string_view fallback,
+                    std::int16_t& field) {
+        load(key, fallback, field, [&](int i) { return model.holds(i); },
+             [&](int i) { model.setIndex(i); });
+    };
+    load(keys::kSpeed, defaults::kSpeed, settings_.speed,
+         [this](int p) { return sldSpeed_.accepts(p); }, [this](int p) { sldSpeed_.setPosition(p); });
+    list(cboScreenSiz_, keys::kViewport,
+         lowEnd ? defaults::kDialogViewportLowEnd : defaults::kDialogViewport, settings_.viewport);
+    list(cbo3DEffect_, keys::kEffect, defaults::kEffect, settings_.effect);
+    list(cboReduce_, keys::kReduceWindow, defaults::kReduceWindow, settings_.reduceWindow);
+    load(keys::kAutoRes, lowEnd ? defaults::kDialogAutoResLowEnd : defaults::kDialogAutoRes,
+         settings_.autoRes, [this](int i) { return optRes_.accepts(i); },
+         [this](int i) { optRes_.select(i); });
 }
 
 void SettingsDialog::RestoreAdvancedDefaults() {
@@ -343,14 +384,22 @@ void SettingsDialog::RestoreAdvancedDefaults() {
         cboScreenSiz_.setIndex(0);
         optRes_.select(2);
     }
+    if (releaseKept(AdvancedKeys())) markAdvancedChanged();
+}
+
+bool SettingsDialog::releaseKept(std::span<const std::string_view> tabKeys) {
+    bool released = false;
+    for (std::string_view key : tabKeys) released = kept_.erase(key) > 0 || released;
+    return released;
 }
 
 void SettingsDialog::cmdAdvDef_Click() { RestoreAdvancedDefaults(); }
 
-void SettingsDialog::listChosen(const ListModel& list, std::int16_t& field) {
+void SettingsDialog::listChosen(const ListModel& list, std::int16_t& field,
+                                std::string_view key) {
     if (list.index() == field) return;
     field = static_cast<std::int16_t>(list.index());
-    markAdvancedChanged();
+    markAdvancedChanged(key);
 }
 
 // ----- Information tabs -----

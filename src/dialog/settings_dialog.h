@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "dialog/control_id.h"
 #include "dialog/control_models.h"
 #include "dialog/dialog_view.h"
 #include "platform/system_layer.h"
 #include "settings/general_control_values.h"
+#include "settings/kept_keys.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
 
@@ -62,6 +66,8 @@ public:
     int sliderPosition() const { return sldSpeed_.position(); }
     int selectedResolution() const { return optRes_.selected(); }
     const UpDownModel& upDown(ControlId upDown) const;
+    // Stored values that the next save leaves alone (see KeptKeys).
+    const KeptKeys& keptKeys() const { return kept_; }
 
     // GeneralControlValues: what the General save writes for the counts and units.
     std::string textCountText() const override { return txtChgText_.text(); }
@@ -81,8 +87,10 @@ private:
     void wireHandlers();
     void selectTab(Tab tab);
     void setApplyEnabled(bool enabled);
-    void markGeneralChanged();
-    void markAdvancedChanged();
+    // The keys name what the edit replaced; none for an edit of the whole tab.
+    void markGeneralChanged(std::initializer_list<std::string_view> editedKeys = {});
+    void markAdvancedChanged(std::string_view editedKey = {});
+    bool releaseKept(std::span<const std::string_view> tabKeys);
 
     void LoadGeneralTab();
     void LoadAdvancedTab();
@@ -99,10 +107,16 @@ private:
     void countChanged(IntervalEditor& editor);
     void colourBoxClicked(int position);
     void KeepOneColour();
-    void listChosen(const ListModel& list, std::int16_t& field);
+    void listChosen(const ListModel& list, std::int16_t& field, std::string_view key);
 
-    bool loadInterval(IntervalEditor& editor, std::string_view totalKey, std::string_view countKey,
-                      std::string_view unitKey);
+    // The three keys of one interval: its total in seconds, the count shown and the unit.
+    struct IntervalKeys {
+        std::string_view total, count, unit;
+    };
+    static const IntervalKeys kTextKeys;
+    static const IntervalKeys kColourKeys;
+    void loadInterval(IntervalEditor& editor, const IntervalKeys& names);
+    void restoreInterval(IntervalEditor& editor);
     void reportFailedSave();
 
     ListModel& list(ControlId id);
@@ -118,6 +132,7 @@ private:
     bool advancedChanged_ = false;
     bool advancedLoadPending_ = false;
     bool applyEnabled_ = true;
+    KeptKeys kept_;
     Tab currentTab_ = Tab::General;
 
     TextBoxModel txtChgText_;

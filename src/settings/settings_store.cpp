@@ -86,25 +86,31 @@ void SettingsStore::stageAppInfo() {
     write(keys::kAppInfoSection, keys::kAppPath, appPath_);
 }
 
-void SettingsStore::stageGeneral(const GeneralControlValues& controls) {
+void SettingsStore::stageGeneral(const GeneralControlValues& controls, const KeptKeys& kept) {
     const auto section = keys::kGeneralSection;
-    writeNumber(section, keys::kTextTotalSeconds, settings_.textIntervalSeconds);
-    write(section, keys::kTextCount, controls.textCountText());
-    writeNumber(section, keys::kTextUnitIndex, controls.textUnitIndex());
+    auto text = [&](std::string_view key, const std::string& value) {
+        if (!kept.contains(key)) write(section, key, value);
+    };
+    auto number = [&](std::string_view key, std::int32_t value) { text(key, std::to_string(value)); };
+    number(keys::kTextTotalSeconds, settings_.textIntervalSeconds);
+    text(keys::kTextCount, controls.textCountText());
+    number(keys::kTextUnitIndex, controls.textUnitIndex());
     for (std::size_t i = 0; i < kColourNames.size(); ++i)
-        writeNumber(section, kColourNames[i], settings_.colourEnabled[i]);
-    writeNumber(section, keys::kColourTotalSeconds, settings_.colourIntervalSeconds);
-    write(section, keys::kColourCount, controls.colourCountText());
-    writeNumber(section, keys::kColourUnitIndex, controls.colourUnitIndex());
+        number(kColourNames[i], settings_.colourEnabled[i]);
+    number(keys::kColourTotalSeconds, settings_.colourIntervalSeconds);
+    text(keys::kColourCount, controls.colourCountText());
+    number(keys::kColourUnitIndex, controls.colourUnitIndex());
 }
 
-void SettingsStore::stageAdvanced() {
-    const auto section = keys::kAdvancedSection;
-    writeNumber(section, keys::kSpeed, settings_.speed);
-    writeNumber(section, keys::kReduceWindow, settings_.reduceWindow);
-    writeNumber(section, keys::kViewport, settings_.viewport);
-    writeNumber(section, keys::kEffect, settings_.effect);
-    writeNumber(section, keys::kAutoRes, settings_.autoRes);
+void SettingsStore::stageAdvanced(const KeptKeys& kept) {
+    auto number = [&](std::string_view key, std::int32_t value) {
+        if (!kept.contains(key)) writeNumber(keys::kAdvancedSection, key, value);
+    };
+    number(keys::kSpeed, settings_.speed);
+    number(keys::kReduceWindow, settings_.reduceWindow);
+    number(keys::kViewport, settings_.viewport);
+    number(keys::kEffect, settings_.effect);
+    number(keys::kAutoRes, settings_.autoRes);
 }
 
 bool SettingsStore::SaveAppInfo() {
@@ -112,22 +118,23 @@ bool SettingsStore::SaveAppInfo() {
     return service_.sync();
 }
 
-bool SettingsStore::SaveGeneralSettings(const GeneralControlValues& controls) {
-    stageGeneral(controls);
+bool SettingsStore::SaveGeneralSettings(const GeneralControlValues& controls,
+                                        const KeptKeys& kept) {
+    stageGeneral(controls, kept);
     return service_.sync();
 }
 
-bool SettingsStore::SaveAdvancedSettings() {
-    stageAdvanced();
+bool SettingsStore::SaveAdvancedSettings(const KeptKeys& kept) {
+    stageAdvanced(kept);
     return service_.sync();
 }
 
 bool SettingsStore::SaveChangedSettings(const GeneralControlValues& controls, bool generalChanged,
-                                        bool advancedChanged) {
+                                        bool advancedChanged, const KeptKeys& kept) {
     // One sync for everything OK stores: either all of it reaches the file or none of it does.
     stageAppInfo();
-    if (generalChanged) stageGeneral(controls);
-    if (advancedChanged) stageAdvanced();
+    if (generalChanged) stageGeneral(controls, kept);
+    if (advancedChanged) stageAdvanced(kept);
     return service_.sync();
 }
 

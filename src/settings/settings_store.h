@@ -9,6 +9,7 @@
 #include "platform/settings_service.h"
 #include "platform/system_layer.h"
 #include "settings/general_control_values.h"
+#include "settings/kept_keys.h"
 #include "settings/saver_settings.h"
 
 namespace tavro {
@@ -40,14 +41,14 @@ public:
     // "Version" and "App Path" in "App General".
     bool SaveAppInfo();
     // The General section in its fixed order; the counts and units come from the dialog's
-    // controls as they show at this moment.
-    bool SaveGeneralSettings(const GeneralControlValues& controls);
-    // "Speed", "Reduce", "Viewport", "3D Effect", "Auto Res".
-    bool SaveAdvancedSettings();
+    // controls as they show at this moment. Keys in kept are not written.
+    bool SaveGeneralSettings(const GeneralControlValues& controls, const KeptKeys& kept = {});
+    // "Speed", "Reduce", "Viewport", "3D Effect", "Auto Res", less those in kept.
+    bool SaveAdvancedSettings(const KeptKeys& kept = {});
     // OK: the app info, then each section whose tab changed, stored in one atomic step.
     // The changed flags belong to the dialog and are left as they are.
     bool SaveChangedSettings(const GeneralControlValues& controls, bool generalChanged,
-                             bool advancedChanged);
+                             bool advancedChanged, const KeptKeys& kept = {});
 
     // Seconds of an interval: the count for unit 0, otherwise unit x 60 x count, in 16-bit
     // arithmetic. nullopt when a step leaves -32768..32767.
@@ -72,8 +73,8 @@ private:
     void writeNumber(std::string_view section, std::string_view key, std::int32_t value);
 
     void stageAppInfo();
-    void stageGeneral(const GeneralControlValues& controls);
-    void stageAdvanced();
+    void stageGeneral(const GeneralControlValues& controls, const KeptKeys& kept);
+    void stageAdvanced(const KeptKeys& kept);
 
     SettingsService& service_;
     SaverSettings& settings_;

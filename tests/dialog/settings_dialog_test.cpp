@@ -74,6 +74,17 @@ TEST_F(DialogTest, FreshLoadShowsTheDefaultsUnchangedAndLeavesAdvancedUnread) {
     EXPECT_TRUE(view.items[C::cbo3DEffect].empty());
 }
 
+TEST_F(DialogTest, UnitListsShowSecondsBeforeAnyLoad) {
+    SettingsDialog d(view, store, settings, system, DialogConfiguration{});
+    for (ControlId unit : {C::cboChgText, C::cboChgColor}) {
+        EXPECT_EQ(view.items[unit], (std::vector<std::string>{"second(s)", "minutes(s)"}));
+        EXPECT_EQ(view.listIndexes[unit], 0);
+    }
+    EXPECT_EQ(d.upDown(C::udText).max(), 60);
+    EXPECT_TRUE(service.sectionsRead.empty());
+    EXPECT_FALSE(d.generalChanged()) << "nobody chose the unit shown";
+}
+
 TEST_F(DialogTest, LoadPlacesTheFormAndCentresTheTitles) {
     open();
     EXPECT_EQ(view.formLeft, (1280 * 15 - 6060) / 2);
@@ -180,34 +191,125 @@ TEST_F(DialogTest, StoredDataWithoutColoursLoadsSevenClearBoxes) {
     EXPECT_FALSE(d.generalChanged());
 }
 
-// Stored values the controls refuse, or that overflow their field, end the load there.
+// A file of valid choices that all differ from the defaults, with one value damaged: the
+// damaged setting shows its default, every other one loads, and saves leave the damaged value
+// as stored until the user replaces it.
 struct RefusedValue {
     const char* key;
     const char* value;
-    const char* boxesAfter;
-    const char* colourCountAfter;
+    std::vector<const char*> keptKeys;  // the keys of the setting that could not be shown
 };
 
-class RefusedGeneralValueTest : public DialogTest,
-                                public ::testing::WithParamInterface<RefusedValue> {};
+class RefusedValueTest : public DialogTest, public ::testing::WithParamInterface<RefusedValue> {
+protected:
+    void storeChoices() {
+        for (auto [key, value] : {std::pair{"Text TotSec", "120"}, {"Text Sec", "2"},
+                                  {"Text Min Idx", "1"}, {"Red", "0"}, {"White", "1"},
+                                  {"Cyan", "0"}, {"Color TotSec", "45"}, {"Color Sec", "45"}}) {
+            service.put(kGeneral, key, value);
+        }
+        for (auto [key, value] : {std::pair{"Speed", "4"}, {"Viewport", "3"}, {"3D Effect", "5"},
+                                  {"Reduce", "4"}, {"Auto Res", "1"}}) {
+            service.put(kAdvanced, key, value);
+        }
+        service.put(IsAdvanced() ? kAdvanced : kGeneral, GetParam().key, GetParam().value);
+    }
+    bool IsAdvanced() const {
+        for (const char* key : {"Speed", "Viewport", "3D Effect", "Reduce", "Auto Res"}) {
+            if (std::string(GetParam().key) == key) return true;
+        }
+        return false;
+    }
+    bool kept(const std::string& key) const {
+        for (const char* k : GetParam().keptKeys) {
+            if (key == k) return true;
+        }
+        return false;
+    }
+};
 
-TEST_P(RefusedGeneralValueTest, EndsTheLoadSilently) {
-    service.put(kGeneral, GetParam().key, GetParam().value);
+TEST_P(RefusedValueTest, ShowsTheDefaultThereLoadsTheRestAndSavesKeepTheStoredValue) {
+    storeChoices();
+    const testing::MemorySettingsService before = service;
     SettingsDialog& d = open();
-    EXPECT_EQ(boxes(), GetParam().boxesAfter);
-    EXPECT_EQ(d.countText(C::txtChgCol), GetParam().colourCountAfter);
-    EXPECT_TRUE(view.warnings.empty());
+    d.userSelectsTab(Tab::Advanced);
     EXPECT_FALSE(d.generalChanged());
+    EXPECT_FALSE(d.advancedChanged());
+    EXPECT_TRUE(view.warnings.empty());
+    const auto shows = [&](const char* key, const std::string& stored, const std::string& fallback) {
+        return kept(key) ? fallback : stored;
+    };
+    EXPECT_EQ(d.countText(C::txtChgText), shows("Text Sec", "2", "30"));
+    EXPECT_EQ(d.listIndex(C::cboChgText), kept("Text Min Idx") ? 0 : 1);
+    EXPECT_EQ(settings.textIntervalSeconds, kept("Text TotSec") ? 30 : 120);
+    std::string expectedBoxes = "1101101";
+    if (kept("Red")) expectedBoxes[2] = '1';
+    if (kept("Cyan")) expectedBoxes[5] = '1';
+    EXPECT_EQ(boxes(), expectedBoxes);
+    EXPECT_EQ(colours(), expectedBoxes);
+    EXPECT_EQ(d.countText(C::txtChgCol), shows("Color Sec", "45", "30"));
+    EXPECT_EQ(d.sliderPosition(), kept("Speed") ? 9 : 4);
+    EXPECT_EQ(d.listIndex(C::cboScreenSiz), kept("Viewport") ? 2 : 3);
+    EXPECT_EQ(d.listIndex(C::cbo3DEffect), kept("3D Effect") ? 7 : 5);
+    EXPECT_EQ(d.listIndex(C::cboReduce), kept("Reduce") ? 1 : 4);
+    EXPECT_EQ(d.selectedResolution(), kept("Auto Res") ? 0 : 1);
+    EXPECT_EQ(d.keptKeys().size(), GetParam().keptKeys.size());
+
+    // An edit elsewhere on each tab, then Apply on each and OK: the damaged value stays stored.
+    d.userChoosesItem(C::cboReduce, 6);
+    d.cmdApply_Click();
+    d.userSelectsTab(Tab::General);
+    d.userClicksCheckBox(C::chkYellow);
+    d.cmdOK_Click();
+    const char* section = IsAdvanced() ? kAdvanced : kGeneral;
+    for (const char* key : GetParam().keptKeys) {
+        if (std::string(key) == "Reduce") continue;  // the user's own choice, below
+        EXPECT_EQ(service.get(section, key), before.get(section, key)) << key;
+    }
+    EXPECT_EQ(service.get(kGeneral, "Yellow"), "0");
+    EXPECT_EQ(service.get(kAdvanced, "Reduce"), "6");
+    EXPECT_EQ(service.get(kAdvanced, "3D Effect"), kept("3D Effect") ? before.get(kAdvanced, "3D Effect") : "5");
+}
+
+TEST_P(RefusedValueTest, GetDefaultsWorksAndThenEveryKeyIsSaved) {
+    storeChoices();
+    SettingsDialog& d = open();
+    d.userSelectsTab(Tab::Advanced);
+    d.cmdAdvDef_Click();
+    EXPECT_TRUE(d.advancedChanged()) << "the stored values differ from the defaults";
+    d.cmdApply_Click();
+    d.userSelectsTab(Tab::General);
+    d.cmdGenDef_Click();
+    EXPECT_TRUE(d.generalChanged());
+    d.cmdApply_Click();
+    EXPECT_TRUE(d.keptKeys().empty());
+    EXPECT_EQ(service.get(kAdvanced, "Speed"), "9");
+    EXPECT_EQ(service.get(kAdvanced, "Viewport"), "2");
+    EXPECT_EQ(service.get(kAdvanced, "3D Effect"), "7");
+    EXPECT_EQ(service.get(kAdvanced, "Reduce"), "1");
+    EXPECT_EQ(service.get(kAdvanced, "Auto Res"), "0");
+    EXPECT_EQ(service.get(kGeneral, "Text TotSec"), "30");
+    EXPECT_EQ(service.get(kGeneral, "Text Min Idx"), "0");
+    EXPECT_EQ(service.get(kGeneral, "Red"), "1");
+    EXPECT_EQ(service.get(kGeneral, "Cyan"), "1");
+    EXPECT_EQ(service.get(kGeneral, "Color Sec"), "30");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedGeneralValueTest,
-    ::testing::Values(RefusedValue{"Text Min Idx", "2", "0000000", "30"},
-                      RefusedValue{"Text Min Idx", "-2", "0000000", "30"},
-                      RefusedValue{"Text TotSec", "99999999999", "0000000", "30"},
-                      RefusedValue{"Red", "3", "1100000", "30"},
-                      RefusedValue{"Cyan", "40000", "1110100", "30"},
-                      RefusedValue{"Color Min Idx", "7", "1110111", "30"}),
+    Cases, RefusedValueTest,
+    ::testing::Values(
+        RefusedValue{"Text Min Idx", "2", {"Text TotSec", "Text Sec", "Text Min Idx"}},
+        RefusedValue{"Text Min Idx", "-1", {"Text TotSec", "Text Sec", "Text Min Idx"}},
+        RefusedValue{"Text TotSec", "99999999999", {"Text TotSec", "Text Sec", "Text Min Idx"}},
+        RefusedValue{"Red", "3", {"Red"}},
+        RefusedValue{"Cyan", "40000", {"Cyan"}},
+        RefusedValue{"Color Min Idx", "7", {"Color TotSec", "Color Sec", "Color Min Idx"}},
+        RefusedValue{"Speed", "12", {"Speed"}},
+        RefusedValue{"Speed", "99999", {"Speed"}},
+        RefusedValue{"Viewport", "7", {"Viewport"}},
+        RefusedValue{"3D Effect", "-1", {"3D Effect"}},
+        RefusedValue{"Reduce", "8", {"Reduce"}},
+        RefusedValue{"Auto Res", "3", {"Auto Res"}}),
     [](const ::testing::TestParamInfo<RefusedValue>& info) {
         std::string name;
         for (const char c : std::string(info.param.key)) {
@@ -215,6 +317,21 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name + "_" + std::to_string(info.index);
     });
+
+TEST_F(DialogTest, ReplacingAKeptValueSavesTheUsersChoice) {
+    service.put(kAdvanced, "Speed", "12");
+    service.put(kGeneral, "Text Min Idx", "5");
+    SettingsDialog& d = open();
+    d.userChoosesItem(C::cboChgText, 1);
+    d.cmdApply_Click();
+    EXPECT_EQ(service.get(kGeneral, "Text Min Idx"), "1");
+    EXPECT_EQ(service.get(kGeneral, "Text TotSec"), "60");
+    d.userSelectsTab(Tab::Advanced);
+    d.userMovesSlider(3);
+    d.cmdApply_Click();
+    EXPECT_EQ(service.get(kAdvanced, "Speed"), "3");
+    EXPECT_TRUE(d.keptKeys().empty());
+}
 
 TEST_F(DialogTest, FirstVisitToAdvancedLoadsItWithoutMarkingIt) {
     service.put(kAdvanced, "Speed", "4");
@@ -283,16 +400,6 @@ TEST_F(DialogTest, LowEndMachineGetsTheLighterAdvancedDefaults) {
     EXPECT_EQ(settings.speed, 9);
     EXPECT_EQ(settings.effect, 7);
     EXPECT_EQ(settings.reduceWindow, 1);
-}
-
-TEST_F(DialogTest, AdvancedValueOutsideItsControlEndsTheLoad) {
-    service.put(kAdvanced, "Speed", "12");
-    SettingsDialog& d = open();
-    d.userSelectsTab(Tab::Advanced);
-    EXPECT_EQ(settings.speed, 12);
-    EXPECT_TRUE(view.items[C::cboScreenSiz].empty());
-    EXPECT_FALSE(d.advancedChanged());
-    EXPECT_FALSE(view.texts[C::lblInfo].empty()) << "the summary is still built";
 }
 
 TEST_F(DialogTest, InformationTabsDisableApplyAndKeepPendingChanges) {
