@@ -1,19 +1,13 @@
 #include "platform/text3d/gl_environment.h"
 
+#include "platform/text3d/gl_functions.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QString>
 
 namespace tavro {
 namespace {
-
-bool IsSoftwareRenderer(const QString& renderer) {
-    return renderer.contains(QLatin1String("llvmpipe"), Qt::CaseInsensitive) ||
-           renderer.contains(QLatin1String("softpipe"), Qt::CaseInsensitive) ||
-           renderer.contains(QLatin1String("swrast"), Qt::CaseInsensitive) ||
-           renderer.contains(QLatin1String("software"), Qt::CaseInsensitive);
-}
 
 GlEnvironment Probe() {
     GlEnvironment environment;
@@ -27,7 +21,7 @@ GlEnvironment Probe() {
     const auto* name = reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER));
     environment.renderer = name ? name : "";
     environment.contextWorks = true;
-    environment.softwareRenderer = IsSoftwareRenderer(QString::fromStdString(environment.renderer));
+    environment.softwareRenderer = IsSoftwareRenderer(environment.renderer);
     context.doneCurrent();
     return environment;
 }

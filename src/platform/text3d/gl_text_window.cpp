@@ -4,8 +4,6 @@
 #include <QEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
-#include <QOpenGLFramebufferObject>
-#include <QOpenGLFunctions>
 
 #include <cstring>
 
@@ -103,8 +101,12 @@ bool GlTextWindow::makeCurrent() {
         return false;
     }
     if (!renderer_) {
+        QOpenGLContext* context = context_.get();
+        const bool loaded = gl_.load([context](const char* name) {
+            return reinterpret_cast<void*>(context->getProcAddress(name));
+        });
         renderer_ = std::make_unique<TextRenderer>();
-        if (!renderer_->initialize()) {
+        if (!loaded || !renderer_->initialize(gl_)) {
             fail();
             return false;
         }
@@ -166,23 +168,19 @@ bool GlTextWindow::paintSmoothed(const FramePose& pose) {
     if (samples_ > 0) return false;
     const QSize size(pose.widthPx, pose.heightPx);
     const int samples = samplesFor(size);
-    if (samples == 0 || !QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) return false;
-    if (!smoothFrame_ || smoothFrame_->size() != size) {
-        QOpenGLFramebufferObjectFormat format;
-        format.setAttachment(QOpenGLFramebufferObject::Depth);
-        format.setSamples(samples);
-        smoothFrame_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
+    if (samples == 0 || !gl_.framebuffers) return false;
+    if (!smoothFrame_ || smoothFrame_->width() != size.width() || smoothFrame_->height() != size.height()) {
+        smoothFrame_ = std::make_unique<OffscreenFrame>(gl_, size.width(), size.height(), samples);
     }
-    if (!smoothFrame_->isValid() || !smoothFrame_->bind()) {
+    if (!smoothFrame_->valid()) {
         smoothFrame_.reset();
         smallAreaSamples_ = 0;   // this context cannot; draw plainly from now on
         return false;
     }
+    const GLuint window = context_->defaultFramebufferObject();
+    smoothFrame_->bind();
     renderer_->draw(pose);
-    smoothFrame_->release();
-    const QRect whole(QPoint(0, 0), size);
-    QOpenGLFramebufferObject::blitFramebuffer(nullptr, whole, smoothFrame_.get(), whole, GL_COLOR_BUFFER_BIT,
-                                              GL_NEAREST);
+    smoothFrame_->blitTo(window);
     presentWhole(pose);
     return true;
 }
@@ -200,7 +198,7 @@ void GlTextWindow::presentWhole(const FramePose& pose) {
         context_->swapBuffers(this);
         wholeFrameNeeded_ = true;
     } else {
-        present(QRect(QPoint(0, 0), size));
+        present({0, 0, size.width(), size.height()});
         wholeFrameNeeded_ = false;
     }
 }
@@ -215,7 +213,7 @@ bool GlTextWindow::paintDamageOnly(const FramePose& pose) {
     ScreenTiles damage = *coverage;
     damage.unite(*shownCoverage_);
     if (!damage.isEmpty()) {
-        const std::vector<QRect> areas = damage.rectangles();
+        const std::vector<ScreenRect> areas = damage.rectangles();
         renderer_->drawInto(pose, areas);
         // Clearing a rectangle is cheap, sending one to the screen is not: one copy of the
         // box around them all costs less than a copy of each.
@@ -225,9 +223,9 @@ bool GlTextWindow::paintDamageOnly(const FramePose& pose) {
     return true;
 }
 
-void GlTextWindow::present(const QRect& area) {
+void GlTextWindow::present(const ScreenRect& area) {
     if (copySubBuffer_) {
-        copySubBuffer_(display_, winId(), area.x(), area.y(), area.width(), area.height());
+        copySubBuffer_(display_, winId(), area.x, area.y, area.width, area.height);
     } else {
         context_->swapBuffers(this);
     }
@@ -238,15 +236,19 @@ QImage GlTextWindow::grabFrame(int widthPx, int heightPx) {
     const QSize size(std::max(widthPx, 1), std::max(heightPx, 1));
     const FramePose pose = poseFor(size.width(), size.height());
     ensureMesh(pose);
-    QOpenGLFramebufferObjectFormat fboFormat;
-    fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
-    fboFormat.setSamples(samplesFor(size));
-    QOpenGLFramebufferObject framebuffer(size, fboFormat);
-    if (!framebuffer.isValid() || !framebuffer.bind()) return {};
+    OffscreenFrame frame(gl_, size.width(), size.height(), samplesFor(size));
+    if (!frame.valid()) return {};
+    frame.bind();
     renderer_->draw(pose);
-    QImage image = framebuffer.toImage();
-    framebuffer.release();
-    return image.convertToFormat(QImage::Format_RGB32);
+    const FramePixels pixels = frame.read();
+    frame.release(context_->defaultFramebufferObject());
+    if (pixels.empty()) return {};
+    QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
+    for (int y = 0; y < pixels.height; ++y) {
+        std::memcpy(image.scanLine(y), &pixels.pixels[static_cast<std::size_t>(y) * pixels.width],
+                    static_cast<std::size_t>(pixels.width) * sizeof(std::uint32_t));
+    }
+    return image;
 }
 
 }  // namespace tavro

@@ -10,10 +10,11 @@
 
 #include <QImage>
 #include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QWindow>
 
 #include "platform/text3d/gl_environment.h"
+#include "platform/text3d/gl_functions.h"
+#include "platform/text3d/offscreen_frame.h"
 #include "platform/text3d/screen_tiles.h"
 #include "platform/text3d/text_mesh.h"
 #include "platform/text3d/text_renderer.h"
@@ -61,17 +62,18 @@ private:
     bool paintDamageOnly(const FramePose& pose);
     bool paintSmoothed(const FramePose& pose);
     void presentWhole(const FramePose& pose);
-    void present(const QRect& area);
+    void present(const ScreenRect& area);
     void fail();
 
     TextControlState& state_;
     MeshSource meshSource_;
     std::unique_ptr<QOpenGLContext> context_;
+    GlFunctions gl_;
     std::unique_ptr<TextRenderer> renderer_;
     float unitsPerEm_;
     int samples_;
     int smallAreaSamples_;
-    std::unique_ptr<QOpenGLFramebufferObject> smoothFrame_;   // multisampled, for small areas
+    std::unique_ptr<OffscreenFrame> smoothFrame_;   // multisampled, for small areas
     bool repaintPosted_ = false;
 
     // On a software renderer a frame redraws and sends to the screen only the pixels that the

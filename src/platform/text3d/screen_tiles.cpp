@@ -11,11 +11,11 @@ ScreenTiles::ScreenTiles(int widthPx, int heightPx)
       rows_((heightPx_ + kTileSize - 1) / kTileSize),
       marked_(static_cast<std::size_t>(columns_) * rows_, 0) {}
 
-void ScreenTiles::add(const QRect& rect) {
-    const QRect clipped = rect.intersected(QRect(0, 0, widthPx_, heightPx_));
+void ScreenTiles::add(const ScreenRect& rect) {
+    const ScreenRect clipped = rect.intersected({0, 0, widthPx_, heightPx_});
     if (clipped.isEmpty()) return;
-    for (int row = clipped.top() / kTileSize; row <= clipped.bottom() / kTileSize; ++row) {
-        for (int column = clipped.left() / kTileSize; column <= clipped.right() / kTileSize; ++column) {
+    for (int row = clipped.y / kTileSize; row <= clipped.lastY() / kTileSize; ++row) {
+        for (int column = clipped.x / kTileSize; column <= clipped.lastX() / kTileSize; ++column) {
             marked_[static_cast<std::size_t>(row) * columns_ + column] = 1;
         }
     }
@@ -30,16 +30,16 @@ bool ScreenTiles::isEmpty() const {
     return std::none_of(marked_.begin(), marked_.end(), [](std::uint8_t tile) { return tile != 0; });
 }
 
-std::vector<QRect> ScreenTiles::rectangles() const {
+std::vector<ScreenRect> ScreenTiles::rectangles() const {
     struct Run {
         int first, last, top;   // columns, and the row the run started on
     };
-    std::vector<QRect> result;
+    std::vector<ScreenRect> result;
     std::vector<Run> open;   // runs of the row above, still growing downwards
     const auto close = [&](const Run& run, int endRow) {
-        const QRect tiles(QPoint(run.first * kTileSize, run.top * kTileSize),
-                          QPoint((run.last + 1) * kTileSize - 1, endRow * kTileSize - 1));
-        result.push_back(tiles.intersected(QRect(0, 0, widthPx_, heightPx_)));
+        const ScreenRect tiles = ScreenRect::FromCorners(run.first * kTileSize, run.top * kTileSize,
+                                                         (run.last + 1) * kTileSize - 1, endRow * kTileSize - 1);
+        result.push_back(tiles.intersected({0, 0, widthPx_, heightPx_}));
     };
     for (int row = 0; row <= rows_; ++row) {
         std::vector<Run> runs;
@@ -68,9 +68,9 @@ std::vector<QRect> ScreenTiles::rectangles() const {
     return result;
 }
 
-QRect ScreenTiles::bounds() const {
-    QRect united;
-    for (const QRect& rect : rectangles()) united = united.united(rect);
+ScreenRect ScreenTiles::bounds() const {
+    ScreenRect united;
+    for (const ScreenRect& rect : rectangles()) united = united.united(rect);
     return united;
 }
 

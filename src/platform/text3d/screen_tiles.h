@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include <QRect>
+#include "platform/text3d/screen_rect.h"
 
 namespace tavro {
 
@@ -17,13 +17,13 @@ public:
     ScreenTiles(int widthPx, int heightPx);
 
     // Marks every tile that the rectangle touches (clipped to the area).
-    void add(const QRect& rect);
+    void add(const ScreenRect& rect);
     void unite(const ScreenTiles& other);   // both of the same area
     bool isEmpty() const;
     // The marked tiles as few rectangles, clipped to the area: runs along each row, stacked
     // while consecutive rows have the same run.
-    std::vector<QRect> rectangles() const;
-    QRect bounds() const;
+    std::vector<ScreenRect> rectangles() const;
+    ScreenRect bounds() const;
 
 private:
     int widthPx_ = 0, heightPx_ = 0, columns_ = 0, rows_ = 0;

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
-#include <QMatrix4x4>
-#include <QVector3D>
+#include <string>
 
 #include "platform/text3d/text_shaders.h"
 
@@ -31,13 +28,56 @@ float Channel(std::int32_t colour, int shift) {
 
 // Only the near and far planes depend on the text's place: they hug it, so that the depth
 // buffer's steps are spent on the text alone. Where the text lands on screen does not change.
-QMatrix4x4 Projection(int widthPx, int heightPx, float nearPlane, float farPlane) {
+Mat4 Projection(int widthPx, int heightPx, float nearPlane, float farPlane) {
     const float aspect = static_cast<float>(std::max(widthPx, 1)) / std::max(heightPx, 1);
-    const float tanHalfFovY = camera::kTanHalfFovX / aspect;
-    const float fovYDegrees = 2.0f * std::atan(tanHalfFovY) * 180.0f / std::numbers::pi_v<float>;
-    QMatrix4x4 projection;
-    projection.perspective(fovYDegrees, aspect, nearPlane, farPlane);
-    return projection;
+    return Mat4::Perspective(camera::kTanHalfFovX / aspect, aspect, nearPlane, farPlane);
+}
+
+// The shaders spell precision the way OpenGL ES wants it; desktop OpenGL has no such words
+// and ES may lack high precision in fragment shaders.
+std::string WithPrecision(const char* source, bool es, GLenum type) {
+    if (!es) return std::string("#define lowp\n#define mediump\n#define highp\n") + source;
+    if (type == GL_FRAGMENT_SHADER) {
+        return std::string("#ifndef GL_FRAGMENT_PRECISION_HIGH\n#define highp mediump\n#endif\n") + source;
+    }
+    return source;
+}
+
+GLuint CompileShader(const GlFunctions& gl, GLenum type, const char* source) {
+    const std::string text = WithPrecision(source, gl.es, type);
+    const GLuint shader = gl.CreateShader(type);
+    if (shader == 0) return 0;
+    const char* sources[] = {text.c_str()};
+    gl.ShaderSource(shader, 1, sources, nullptr);
+    gl.CompileShader(shader);
+    GLint compiled = GL_FALSE;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint LinkProgram(const GlFunctions& gl, const char* vertexSource, const char* fragmentSource) {
+    const GLuint vertex = CompileShader(gl, GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = vertex ? CompileShader(gl, GL_FRAGMENT_SHADER, fragmentSource) : 0;
+    GLuint program = vertex && fragment ? gl.CreateProgram() : 0;
+    if (program) {
+        gl.AttachShader(program, vertex);
+        gl.AttachShader(program, fragment);
+        gl.LinkProgram(program);
+        GLint linked = GL_FALSE;
+        gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            gl.DeleteProgram(program);
+            program = 0;
+        }
+    }
+    // Attached shaders live on with the program; deleting them now frees them with it.
+    if (vertex) gl.DeleteShader(vertex);
+    if (fragment) gl.DeleteShader(fragment);
+    return program;
 }
 
 }  // namespace
@@ -50,37 +90,40 @@ float camera::ScaleForWidestText(float widestEm) {
 
 TextRenderer::~TextRenderer() = default;
 
-bool TextRenderer::initialize() {
-    gl_.initializeOpenGLFunctions();
-    if (!program_.addShaderFromSourceCode(QOpenGLShader::Vertex, shaders::kTextVertex) ||
-        !program_.addShaderFromSourceCode(QOpenGLShader::Fragment, shaders::kTextFragment) ||
-        !program_.link()) {
-        return false;
-    }
-    positionLocation_ = program_.attributeLocation("position");
-    normalLocation_ = program_.attributeLocation("normal");
-    modelViewProjectionLocation_ = program_.uniformLocation("modelViewProjection");
-    normalMatrixLocation_ = program_.uniformLocation("normalMatrix");
-    colourLocation_ = program_.uniformLocation("baseColour");
+bool TextRenderer::initialize(const GlFunctions& gl) {
+    gl_ = &gl;
+    program_ = LinkProgram(gl, shaders::kTextVertex, shaders::kTextFragment);
+    if (program_ == 0) return false;
+    positionLocation_ = gl.GetAttribLocation(program_, "position");
+    normalLocation_ = gl.GetAttribLocation(program_, "normal");
+    modelViewProjectionLocation_ = gl.GetUniformLocation(program_, "modelViewProjection");
+    normalMatrixLocation_ = gl.GetUniformLocation(program_, "normalMatrix");
+    colourLocation_ = gl.GetUniformLocation(program_, "baseColour");
     initialized_ = true;
     return true;
 }
 
-void TextRenderer::bindAttributes(GpuMesh& mesh) {
-    mesh.vertices.bind();
-    mesh.indices.bind();
-    program_.enableAttributeArray(positionLocation_);
-    program_.setAttributeBuffer(positionLocation_, GL_FLOAT, 0, 3, kStride);
-    program_.enableAttributeArray(normalLocation_);
-    program_.setAttributeBuffer(normalLocation_, GL_FLOAT, 3 * sizeof(float), 3, kStride);
+void TextRenderer::bindAttributes(const GpuMesh& mesh) {
+    gl_->BindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    gl_->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    gl_->EnableVertexAttribArray(static_cast<GLuint>(positionLocation_));
+    gl_->VertexAttribPointer(static_cast<GLuint>(positionLocation_), 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    gl_->EnableVertexAttribArray(static_cast<GLuint>(normalLocation_));
+    gl_->VertexAttribPointer(static_cast<GLuint>(normalLocation_), 3, GL_FLOAT, GL_FALSE, kStride,
+                             reinterpret_cast<const void*>(3 * sizeof(float)));
+}
+
+void TextRenderer::destroy(GpuMesh& mesh) {
+    if (mesh.array) gl_->DeleteVertexArrays(1, &mesh.array);
+    if (mesh.vertices) gl_->DeleteBuffers(1, &mesh.vertices);
+    if (mesh.indices) gl_->DeleteBuffers(1, &mesh.indices);
+    mesh = GpuMesh{};
 }
 
 void TextRenderer::clearMeshes() {
     for (auto& mesh : meshes_) {
         if (!mesh) continue;
-        if (mesh->array.isCreated()) mesh->array.destroy();
-        mesh->vertices.destroy();
-        mesh->indices.destroy();
+        destroy(*mesh);
         mesh.reset();
     }
     for (auto& pieces : pieces_) pieces.clear();
@@ -90,43 +133,44 @@ void TextRenderer::clearMeshes() {
 void TextRenderer::upload(int level, const TextMesh& mesh) {
     if (!initialized_ || level < 0 || level >= detail_levels::kCount) return;
     auto gpu = std::make_unique<GpuMesh>();
-    if (!gpu->vertices.create() || !gpu->indices.create()) return;
-    gpu->vertices.setUsagePattern(QOpenGLBuffer::StaticDraw);
-    gpu->indices.setUsagePattern(QOpenGLBuffer::StaticDraw);
-    gpu->vertices.bind();
-    gpu->vertices.allocate(mesh.vertices.data(), static_cast<int>(mesh.vertices.size() * sizeof(float)));
-    gpu->vertices.release();
+    gl_->GenBuffers(1, &gpu->vertices);
+    gl_->GenBuffers(1, &gpu->indices);
+    if (gpu->vertices == 0 || gpu->indices == 0) {
+        destroy(*gpu);
+        return;
+    }
+    gl_->BindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
+    gl_->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(float)),
+                    mesh.vertices.data(), GL_STATIC_DRAW);
+    gl_->BindBuffer(GL_ARRAY_BUFFER, 0);
     // Without vertex array objects (plain OpenGL 2.1) the attributes are bound on every draw.
-    if (gpu->array.create()) {
-        QOpenGLVertexArrayObject::Binder binder(&gpu->array);
+    if (gl_->vertexArrays) gl_->GenVertexArrays(1, &gpu->array);
+    if (gpu->array) {
+        gl_->BindVertexArray(gpu->array);
         bindAttributes(*gpu);   // the element buffer binding belongs to the vertex array object
-        gpu->indices.allocate(mesh.indices.data(), static_cast<int>(mesh.indices.size() * sizeof(std::uint32_t)));
+        gl_->BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                        mesh.indices.data(), GL_STATIC_DRAW);
+        gl_->BindVertexArray(0);
+        gl_->BindBuffer(GL_ARRAY_BUFFER, 0);
     } else {
-        gpu->indices.bind();
-        gpu->indices.allocate(mesh.indices.data(), static_cast<int>(mesh.indices.size() * sizeof(std::uint32_t)));
-        gpu->indices.release();
+        gl_->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
+        gl_->BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                        mesh.indices.data(), GL_STATIC_DRAW);
+        gl_->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     gpu->indexCount = static_cast<int>(mesh.indices.size());
-    if (meshes_[level]) {
-        if (meshes_[level]->array.isCreated()) meshes_[level]->array.destroy();
-        meshes_[level]->vertices.destroy();
-        meshes_[level]->indices.destroy();
-    }
+    if (meshes_[level]) destroy(*meshes_[level]);
     meshes_[level] = std::move(gpu);
     pieces_[level] = PieceBoxes(mesh);
 
-    const QVector3D low(mesh.minX, mesh.minY, mesh.minZ), high(mesh.maxX, mesh.maxY, mesh.maxZ);
-    boundsMin_ = hasBounds_ ? QVector3D(std::min(boundsMin_.x(), low.x()), std::min(boundsMin_.y(), low.y()),
-                                        std::min(boundsMin_.z(), low.z()))
-                            : low;
-    boundsMax_ = hasBounds_ ? QVector3D(std::max(boundsMax_.x(), high.x()), std::max(boundsMax_.y(), high.y()),
-                                        std::max(boundsMax_.z(), high.z()))
-                            : high;
+    const Vec3 low{mesh.minX, mesh.minY, mesh.minZ}, high{mesh.maxX, mesh.maxY, mesh.maxZ};
+    boundsMin_ = hasBounds_ ? Min(boundsMin_, low) : low;
+    boundsMax_ = hasBounds_ ? Max(boundsMax_, high) : high;
     hasBounds_ = true;
-    depthCentre_ = (boundsMin_.z() + boundsMax_.z()) / 2;
+    depthCentre_ = (boundsMin_.z + boundsMax_.z) / 2;
     for (int i = 0; i < 8; ++i) {
-        corners_[i] = QVector3D(i & 1 ? boundsMax_.x() : boundsMin_.x(), i & 2 ? boundsMax_.y() : boundsMin_.y(),
-                                i & 4 ? boundsMax_.z() : boundsMin_.z());
+        corners_[i] = Vec3{i & 1 ? boundsMax_.x : boundsMin_.x, i & 2 ? boundsMax_.y : boundsMin_.y,
+                           i & 4 ? boundsMax_.z : boundsMin_.z};
     }
 }
 
@@ -137,23 +181,22 @@ std::vector<TextRenderer::Box> TextRenderer::PieceBoxes(const TextMesh& mesh) {
     std::vector<bool> used(boxes.size(), false);
     const auto vertex = [&](std::uint32_t index) {
         const float* v = &mesh.vertices[static_cast<std::size_t>(index) * kFloatsPerVertex];
-        return QVector3D(v[0], v[1], v[2]);
+        return Vec3{v[0], v[1], v[2]};
     };
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const QVector3D a = vertex(mesh.indices[i]), b = vertex(mesh.indices[i + 1]), c = vertex(mesh.indices[i + 2]);
-        const QVector3D centre = (a + b + c) / 3;
-        const int column = std::clamp(static_cast<int>((centre.x() - mesh.minX) / kPieceEm), 0, columns - 1);
-        const int row = std::clamp(static_cast<int>((centre.y() - mesh.minY) / kPieceEm), 0, rows - 1);
+        const Vec3 a = vertex(mesh.indices[i]), b = vertex(mesh.indices[i + 1]), c = vertex(mesh.indices[i + 2]);
+        const Vec3 centre = (a + b + c) / 3;
+        const int column = std::clamp(static_cast<int>((centre.x - mesh.minX) / kPieceEm), 0, columns - 1);
+        const int row = std::clamp(static_cast<int>((centre.y - mesh.minY) / kPieceEm), 0, rows - 1);
         const std::size_t cell = static_cast<std::size_t>(row) * columns + column;
         Box& box = boxes[cell];
-        for (const QVector3D& p : {a, b, c}) {
+        for (const Vec3& p : {a, b, c}) {
             if (!used[cell]) {
                 box = {p, p};
                 used[cell] = true;
             }
-            box.low = QVector3D(std::min(box.low.x(), p.x()), std::min(box.low.y(), p.y()), std::min(box.low.z(), p.z()));
-            box.high =
-                QVector3D(std::max(box.high.x(), p.x()), std::max(box.high.y(), p.y()), std::max(box.high.z(), p.z()));
+            box.low = Min(box.low, p);
+            box.high = Max(box.high, p);
         }
     }
     std::vector<Box> pieces;
@@ -186,8 +229,8 @@ int TextRenderer::shownLevel(int wanted) const {
     return -1;
 }
 
-QMatrix4x4 TextRenderer::modelView(const FramePose& pose) const {
-    QMatrix4x4 modelView;
+Mat4 TextRenderer::modelView(const FramePose& pose) const {
+    Mat4 modelView;
     modelView.translate(0.0f, 0.0f, static_cast<float>(pose.positionZ) - camera::kEyeZ);
     modelView.rotate(static_cast<float>(pose.angleX), 1.0f, 0.0f, 0.0f);
     modelView.rotate(static_cast<float>(pose.angleY), 0.0f, 1.0f, 0.0f);
@@ -197,10 +240,10 @@ QMatrix4x4 TextRenderer::modelView(const FramePose& pose) const {
     return modelView;
 }
 
-std::optional<std::pair<float, float>> TextRenderer::viewDepths(const QMatrix4x4& toView) const {
+std::optional<std::pair<float, float>> TextRenderer::viewDepths(const Mat4& toView) const {
     float nearest = camera::kFar * 4, farthest = 0;
-    for (const QVector3D& corner : corners_) {
-        const float distance = -toView.map(corner).z();
+    for (const Vec3& corner : corners_) {
+        const float distance = -toView.map(corner).z;
         if (distance <= camera::kNear) return std::nullopt;
         nearest = std::min(nearest, distance);
         farthest = std::max(farthest, distance);
@@ -221,98 +264,105 @@ std::optional<ScreenTiles> TextRenderer::coverage(const FramePose& pose) const {
     ScreenTiles tiles(pose.widthPx, pose.heightPx);
     const int level = shownLevel(levelFor(pose));
     if (indexCount(level) == 0) return tiles;
-    const QMatrix4x4 toView = modelView(pose);
+    const Mat4 toView = modelView(pose);
     if (!viewDepths(toView)) return std::nullopt;
-    const QMatrix4x4 toClip = Projection(pose.widthPx, pose.heightPx, camera::kNear, camera::kFar) * toView;
+    const Mat4 toClip = Projection(pose.widthPx, pose.heightPx, camera::kNear, camera::kFar) * toView;
     const auto pixelX = [&](float x) { return static_cast<int>(std::floor((x + 1) / 2 * pose.widthPx)); };
     const auto pixelY = [&](float y) { return static_cast<int>(std::floor((y + 1) / 2 * pose.heightPx)); };
     for (const Box& box : pieces_[level]) {
         float left = 1, right = -1, bottom = 1, top = -1;
         for (int i = 0; i < 8; ++i) {
             // Every piece lies inside the text's box, whose corners are all in front of the camera.
-            const QVector3D corner(i & 1 ? box.high.x() : box.low.x(), i & 2 ? box.high.y() : box.low.y(),
-                                   i & 4 ? box.high.z() : box.low.z());
-            const QVector3D ndc = toClip.map(corner);   // divides by w
-            left = std::min(left, ndc.x());
-            right = std::max(right, ndc.x());
-            bottom = std::min(bottom, ndc.y());
-            top = std::max(top, ndc.y());
+            const Vec3 corner{i & 1 ? box.high.x : box.low.x, i & 2 ? box.high.y : box.low.y,
+                              i & 4 ? box.high.z : box.low.z};
+            const Vec3 ndc = toClip.map(corner);   // divides by w
+            left = std::min(left, ndc.x);
+            right = std::max(right, ndc.x);
+            bottom = std::min(bottom, ndc.y);
+            top = std::max(top, ndc.y);
         }
         if (left > right || bottom > top) continue;
         // One pixel of margin for the rasteriser's rounding.
-        tiles.add(QRect(QPoint(pixelX(left) - 1, pixelY(bottom) - 1), QPoint(pixelX(right) + 1, pixelY(top) + 1)));
+        tiles.add(ScreenRect::FromCorners(pixelX(left) - 1, pixelY(bottom) - 1, pixelX(right) + 1, pixelY(top) + 1));
     }
     return tiles;
 }
 
 void TextRenderer::draw(const FramePose& pose) {
-    gl_.glViewport(0, 0, pose.widthPx, pose.heightPx);
-    gl_.glDisable(GL_SCISSOR_TEST);
-    gl_.glClearColor(Channel(pose.backgroundColor, 0), Channel(pose.backgroundColor, 8),
+    gl_->Viewport(0, 0, pose.widthPx, pose.heightPx);
+    gl_->Disable(GL_SCISSOR_TEST);
+    gl_->ClearColor(Channel(pose.backgroundColor, 0), Channel(pose.backgroundColor, 8),
                      Channel(pose.backgroundColor, 16), 1.0f);
-    gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Band 0 is the farthest, so the kept-framebuffer frames that follow draw in front of it.
     drawText(pose, 0);
 }
 
-void TextRenderer::drawInto(const FramePose& pose, const std::vector<QRect>& damage) {
+void TextRenderer::drawInto(const FramePose& pose, const std::vector<ScreenRect>& damage) {
     if (damage.empty()) return;
-    gl_.glViewport(0, 0, pose.widthPx, pose.heightPx);
+    gl_->Viewport(0, 0, pose.widthPx, pose.heightPx);
     if (++depthBand_ >= kDepthBands) {
-        gl_.glDisable(GL_SCISSOR_TEST);
-        gl_.glClear(GL_DEPTH_BUFFER_BIT);
+        gl_->Disable(GL_SCISSOR_TEST);
+        gl_->Clear(GL_DEPTH_BUFFER_BIT);
         depthBand_ = 0;
     }
-    gl_.glEnable(GL_SCISSOR_TEST);
-    gl_.glClearColor(Channel(pose.backgroundColor, 0), Channel(pose.backgroundColor, 8),
+    gl_->Enable(GL_SCISSOR_TEST);
+    gl_->ClearColor(Channel(pose.backgroundColor, 0), Channel(pose.backgroundColor, 8),
                      Channel(pose.backgroundColor, 16), 1.0f);
-    QRect united;
-    for (const QRect& rect : damage) {
-        gl_.glScissor(rect.x(), rect.y(), rect.width(), rect.height());
-        gl_.glClear(GL_COLOR_BUFFER_BIT);
+    ScreenRect united;
+    for (const ScreenRect& rect : damage) {
+        gl_->Scissor(rect.x, rect.y, rect.width, rect.height);
+        gl_->Clear(GL_COLOR_BUFFER_BIT);
         united = united.united(rect);
     }
     // The text of this pose lies inside the damage, so the one scissor around it all is enough.
-    gl_.glScissor(united.x(), united.y(), united.width(), united.height());
+    gl_->Scissor(united.x, united.y, united.width, united.height);
     drawText(pose, depthBand_);
 }
 
 void TextRenderer::drawText(const FramePose& pose, int depthBand) {
     const int level = shownLevel(levelFor(pose));
     if (!initialized_ || indexCount(level) == 0) return;
-    const QMatrix4x4 toView = modelView(pose);
+    const Mat4 toView = modelView(pose);
     const auto depths = viewDepths(toView);
     const float nearPlane = depths ? std::max(camera::kNear, depths->first - kDepthMargin) : camera::kNear;
     const float farPlane = depths ? depths->second + kDepthMargin : camera::kFar;
     const float bandWidth = 1.0f / kDepthBands;
-    gl_.glDepthRangef(1.0f - (depthBand + 1) * bandWidth, 1.0f - depthBand * bandWidth);
+    gl_->depthRange(1.0f - (depthBand + 1) * bandWidth, 1.0f - depthBand * bandWidth);
 
-    gl_.glEnable(GL_DEPTH_TEST);
-    gl_.glDepthFunc(GL_LESS);
-    gl_.glEnable(GL_CULL_FACE);
-    gl_.glCullFace(GL_BACK);
-    gl_.glFrontFace(GL_CCW);
+    gl_->Enable(GL_DEPTH_TEST);
+    gl_->DepthFunc(GL_LESS);
+    gl_->Enable(GL_CULL_FACE);
+    gl_->CullFace(GL_BACK);
+    gl_->FrontFace(GL_CCW);
 
-    GpuMesh& mesh = *meshes_[level];
-    program_.bind();
-    program_.setUniformValue(modelViewProjectionLocation_,
-                             Projection(pose.widthPx, pose.heightPx, nearPlane, farPlane) * toView);
-    program_.setUniformValue(normalMatrixLocation_, toView.normalMatrix());
-    program_.setUniformValue(colourLocation_, Channel(pose.textColor, 0), Channel(pose.textColor, 8),
-                             Channel(pose.textColor, 16));
-    if (mesh.array.isCreated()) {
-        mesh.array.bind();
+    const GpuMesh& mesh = *meshes_[level];
+    gl_->UseProgram(program_);
+    const Mat4 toClip = Projection(pose.widthPx, pose.heightPx, nearPlane, farPlane) * toView;
+    gl_->UniformMatrix4fv(modelViewProjectionLocation_, 1, GL_FALSE, toClip.data());
+    gl_->UniformMatrix3fv(normalMatrixLocation_, 1, GL_FALSE, toView.normalMatrix().m.data());
+    gl_->Uniform3f(colourLocation_, Channel(pose.textColor, 0), Channel(pose.textColor, 8),
+                   Channel(pose.textColor, 16));
+    if (mesh.array) {
+        gl_->BindVertexArray(mesh.array);
     } else {
         bindAttributes(mesh);
     }
-    gl_.glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-    if (mesh.array.isCreated()) mesh.array.release();
-    program_.release();
+    gl_->DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (mesh.array) {
+        gl_->BindVertexArray(0);
+    } else {
+        gl_->BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl_->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    gl_->UseProgram(0);
 }
 
 void TextRenderer::release() {
+    if (!gl_) return;
     clearMeshes();
-    program_.removeAllShaders();
+    if (program_) gl_->DeleteProgram(program_);
+    program_ = 0;
     initialized_ = false;
 }
 

@@ -6,13 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include <QMatrix4x4>
-#include <QOpenGLBuffer>
-#include <QRect>
-#include <QOpenGLExtraFunctions>
-#include <QOpenGLShaderProgram>
-#include <QOpenGLVertexArrayObject>
-
+#include "platform/text3d/gl_functions.h"
+#include "platform/text3d/gl_math.h"
 #include "platform/text3d/mesh_quality.h"
 #include "platform/text3d/screen_tiles.h"
 #include "platform/text3d/text_mesh.h"
@@ -58,8 +53,9 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    // Compiles the shaders; false when the context cannot do it.
-    bool initialize();
+    // Compiles the shaders with the entry points of the current context, which must outlive
+    // the renderer's use of them; false when the context cannot do it.
+    bool initialize(const GlFunctions& gl);
     // Forgets the meshes of the last text (a new text follows, or none).
     void clearMeshes();
     // Puts one level of detail of the current text on the GPU (nothing is kept on the CPU).
@@ -79,7 +75,7 @@ public:
     // buffer is not cleared there: each such frame draws into a depth band nearer than every
     // earlier one, so old depths never hide the text, and only when the bands run out is the
     // whole depth buffer cleared, in one fast clear.
-    void drawInto(const FramePose& pose, const std::vector<QRect>& damage);
+    void drawInto(const FramePose& pose, const std::vector<ScreenRect>& damage);
 
     // The tiles of the picture (origin at the bottom left, as OpenGL counts) that the text of
     // this pose can cover, or nothing when it cannot be bounded (a corner at or behind the
@@ -91,34 +87,35 @@ public:
 
 private:
     struct GpuMesh {
-        QOpenGLBuffer vertices{QOpenGLBuffer::VertexBuffer};
-        QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
-        QOpenGLVertexArrayObject array;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLuint array = 0;   // 0 without vertex array objects
         int indexCount = 0;
     };
 
     void drawText(const FramePose& pose, int depthBand);
-    void bindAttributes(GpuMesh& mesh);
+    void bindAttributes(const GpuMesh& mesh);
+    void destroy(GpuMesh& mesh);
     struct Box {
-        QVector3D low, high;
+        Vec3 low, high;
     };
     static std::vector<Box> PieceBoxes(const TextMesh& mesh);
     int shownLevel(int wanted) const;
     int indexCount(int level) const;
-    QMatrix4x4 modelView(const FramePose& pose) const;
+    Mat4 modelView(const FramePose& pose) const;
     // Nearest and farthest view distances of the text's bounding box; nothing when a corner is
     // at or behind the near plane.
-    std::optional<std::pair<float, float>> viewDepths(const QMatrix4x4& toView) const;
+    std::optional<std::pair<float, float>> viewDepths(const Mat4& toView) const;
 
-    QOpenGLExtraFunctions gl_;
-    QOpenGLShaderProgram program_;
+    const GlFunctions* gl_ = nullptr;
+    GLuint program_ = 0;
     bool initialized_ = false;
     std::array<std::unique_ptr<GpuMesh>, detail_levels::kCount> meshes_;
     std::array<std::vector<Box>, detail_levels::kCount> pieces_;   // each level's, in mesh units
     bool hasBounds_ = false;
-    QVector3D boundsMin_, boundsMax_;      // of every level uploaded, which differ by their chords
+    Vec3 boundsMin_, boundsMax_;      // of every level uploaded, which differ by their chords
     float depthCentre_ = 0;
-    std::array<QVector3D, 8> corners_{};
+    std::array<Vec3, 8> corners_{};
     float unitsPerEm_ = 1;
     int depthBand_ = 0;
     int positionLocation_ = -1;

@@ -1,7 +1,7 @@
 #pragma once
 
-// GLSL that both desktop OpenGL 2.1 and OpenGL ES 2 accept (Qt defines the precision qualifiers
-// away on the desktop), so that it runs on Mesa's software renderer as well as on hardware.
+// GLSL that both desktop OpenGL 2.1 and OpenGL ES 2 accept (the renderer defines the precision
+// qualifiers away on the desktop), so that it runs on Mesa's software renderer as well as on hardware.
 namespace tavro::shaders {
 
 // Ambient, diffuse and a specular highlight from a light that sits with the viewer, a little above
