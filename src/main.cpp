@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/mode_entry.h"
-#include "platform/system/linux_mode_host.h"
-#include "platform/system/linux_password_service.h"
-#include "platform/system/linux_registry.h"
-#include "platform/system/linux_screen_saver_flags.h"
-#include "platform/system/linux_system_layer.h"
+#include "platform/linux/mode_entry.h"
+#include "platform/linux/linux_mode_host.h"
+#include "platform/portable/linux_password_service.h"
+#include "platform/portable/linux_registry.h"
+#include "platform/portable/linux_screen_saver_flags.h"
+#include "platform/posix/linux_system_layer.h"
 #include "startup/program.h"
 
 // No Qt application exists before the mode is chosen: a switch that chooses no mode must end

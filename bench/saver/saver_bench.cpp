@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/x11/saver_window_qt.h"
+#include "platform/qt/saver_window_qt.h"
 #include "platform/x11/x_display_check.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialog/control_id.h"
-#include "dialog/dialog_view.h"
+#include "platform/ports/control_id.h"
+#include "platform/ports/dialog_view.h"
 
 namespace tavro::dialog {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "dialog/control_id.h"
+#include "platform/ports/control_id.h"
 
 namespace tavro::dialog {
 

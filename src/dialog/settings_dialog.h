@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/control_id.h"
+#include "platform/ports/control_id.h"
 #include "dialog/control_models.h"
-#include "dialog/dialog_view.h"
-#include "platform/system_layer.h"
+#include "platform/ports/dialog_view.h"
+#include "platform/ports/system_layer.h"
 #include "settings/general_control_values.h"
 #include "settings/kept_keys.h"
 #include "settings/saver_settings.h"

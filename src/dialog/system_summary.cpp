@@ -1,6 +1,6 @@
 #include "dialog/system_summary.h"
 
-#include "startup/system_info.h"
+#include "probes/system_info.h"
 
 namespace tavro::dialog {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/system_layer.h"
+#include "platform/ports/system_layer.h"
 
 namespace tavro::dialog {
 

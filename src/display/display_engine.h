@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "display/display_state.h"
-#include "display/screen_metrics.h"
-#include "display/text_control.h"
-#include "platform/millisecond_clock.h"
-#include "platform/random_source.h"
-#include "platform/resolution_changer.h"
-#include "platform/time_of_day.h"
-#include "platform/timer.h"
+#include "platform/ports/screen_metrics.h"
+#include "platform/ports/text_control.h"
+#include "platform/ports/millisecond_clock.h"
+#include "platform/ports/random_source.h"
+#include "platform/ports/resolution_changer.h"
+#include "platform/ports/time_of_day_source.h"
+#include "platform/ports/timer.h"
 #include "settings/saver_settings.h"
 
 namespace tavro {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/time_of_day.h"
+#include "platform/ports/time_of_day_source.h"
 
 namespace tavro {
 

@@ -6,7 +6,7 @@
 #include "settings/number_reading.h"
 #include "settings/settings_defaults.h"
 #include "settings/settings_keys.h"
-#include "startup/system_info.h"
+#include "probes/system_info.h"
 
 namespace tavro {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/settings_service.h"
-#include "platform/system_layer.h"
+#include "platform/ports/settings_service.h"
+#include "platform/ports/system_layer.h"
 #include "settings/general_control_values.h"
 #include "settings/kept_keys.h"
 #include "settings/saver_settings.h"

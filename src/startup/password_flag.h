@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/registry.h"
+#include "platform/ports/registry_layer.h"
 
 namespace tavro {
 

@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "display/display_state.h"
-#include "display/text_control.h"
-#include "platform/preview_picture.h"
-#include "platform/window_probe.h"
+#include "platform/ports/text_control.h"
+#include "platform/ports/preview_picture.h"
+#include "platform/ports/window_probe.h"
 #include "startup/preview_state.h"
 
 namespace tavro {

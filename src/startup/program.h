@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "startup/host_options.h"
-#include "startup/mode_host.h"
+#include "platform/ports/mode_host.h"
 #include "startup/preview_state.h"
 #include "startup/start_routine.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry.h"
+#include "platform/ports/registry_layer.h"
 
 namespace tavro {
 

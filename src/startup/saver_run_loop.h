@@ -1,8 +1,9 @@
 #pragma once
 
 #include "display/display_state.h"
-#include "platform/sleeper.h"
-#include "startup/saver_window_ports.h"
+#include "platform/ports/sleeper.h"
+#include "platform/ports/event_pump.h"
+#include "platform/ports/saver_display.h"
 
 namespace tavro {
 

@@ -4,7 +4,7 @@
 
 #include "settings/number_reading.h"
 #include "startup/saver_run_loop.h"
-#include "startup/system_info.h"
+#include "probes/system_info.h"
 
 namespace tavro {
 

@@ -5,14 +5,17 @@
 #include <string>
 
 #include "display/display_state.h"
-#include "platform/password_service.h"
-#include "platform/resolution_changer.h"
-#include "platform/screen_saver_flags.h"
-#include "platform/sleeper.h"
-#include "platform/system_layer.h"
-#include "platform/timer.h"
+#include "platform/ports/password_service.h"
+#include "platform/ports/resolution_changer.h"
+#include "platform/ports/screen_saver_flags.h"
+#include "platform/ports/sleeper.h"
+#include "platform/ports/system_layer.h"
+#include "platform/ports/timer.h"
 #include "settings/saver_settings.h"
-#include "startup/saver_window_ports.h"
+#include "platform/ports/event_pump.h"
+#include "platform/ports/pointer_display.h"
+#include "platform/ports/saver_display.h"
+#include "platform/ports/saver_window_frame.h"
 
 namespace tavro {
 

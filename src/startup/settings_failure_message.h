@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/mode_host.h"
+#include "platform/ports/mode_host.h"
 
 namespace tavro {
 

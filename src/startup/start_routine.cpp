@@ -4,7 +4,7 @@
 #include "startup/password_flag.h"
 #include "startup/saver_caption.h"
 #include "startup/settings_failure_message.h"
-#include "startup/system_info.h"
+#include "probes/system_info.h"
 
 namespace tavro {
 namespace {

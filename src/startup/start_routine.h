@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/registry.h"
-#include "platform/screen_saver_flags.h"
-#include "platform/system_layer.h"
-#include "startup/mode_host.h"
+#include "platform/ports/registry_layer.h"
+#include "platform/ports/screen_saver_flags.h"
+#include "platform/ports/system_layer.h"
+#include "platform/ports/mode_host.h"
 #include "startup/preview_state.h"
 
 namespace tavro {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/dialog_view.h"
+#include "platform/ports/dialog_view.h"
 
 namespace tavro::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/settings_service.h"
+#include "platform/ports/settings_service.h"
 
 namespace tavro::testing {
 

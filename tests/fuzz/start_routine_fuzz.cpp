@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/screen_saver_flags.h"
+#include "platform/ports/screen_saver_flags.h"
 #include "startup/argument_text.h"
 #include "startup/start_routine.h"
 #include "support/fake_system_layer.h"

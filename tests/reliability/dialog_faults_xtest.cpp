@@ -3,7 +3,7 @@
 // it opens, never crashes, reports a failed save instead of closing as if it had saved, and
 // opens only its own help.
 
-#include "dialog/form/settings_form.h"
+#include "platform/qt/settings_form.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@
 #include <random>
 #include <string>
 
-#include "platform/system/ini_settings_service.h"
-#include "platform/system/linux_system_layer.h"
+#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/linux_system_layer.h"
 #include "program_run.h"
 
 // Takes the addresses the dialog hands to the desktop, instead of a browser.

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SourcesNeverUse, AnythingButTheDesktopsUrlHandlerToOpenAFile) {
     const auto openers = Scan(std::regex(R"(\bopenUrl\s*\()"));
     for (const auto& opener : openers) {
-        EXPECT_NE(opener.where.find("src/dialog/form/settings_form.cpp"), std::string::npos)
+        EXPECT_NE(opener.where.find("src/platform/qt/settings_form.cpp"), std::string::npos)
             << "an address opened outside the dialog's form: " << opener.where;
     }
     EXPECT_EQ(openers.size(), 2u) << "the two openers of the form: links and help" << Describe(openers);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_saver_flags.h"
+#include "platform/ports/screen_saver_flags.h"
 #include "startup/program.h"
 #include "support/fake_mode_host.h"
 #include "support/fake_registry.h"

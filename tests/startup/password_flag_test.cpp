@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/system/linux_registry.h"
+#include "platform/portable/linux_registry.h"
 #include "support/fake_registry.h"
 
 namespace tavro {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_saver_flags.h"
+#include "platform/ports/screen_saver_flags.h"
 #include "startup/saver_caption.h"
 #include "support/fake_mode_host.h"
 #include "support/fake_registry.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/millisecond_clock.h"
+#include "platform/ports/millisecond_clock.h"
 
 namespace tavro::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/mode_host.h"
+#include "platform/ports/mode_host.h"
 
 namespace tavro::testing {
 

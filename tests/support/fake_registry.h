@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/registry.h"
+#include "platform/ports/registry_layer.h"
 
 namespace tavro::testing {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/resolution_changer.h"
+#include "platform/ports/resolution_changer.h"
 
 namespace tavro::testing {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "display/screen_metrics.h"
+#include "platform/ports/screen_metrics.h"
 #include "fake_resolution_changer.h"
 
 namespace tavro::testing {

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/system_layer.h"
+#include "platform/ports/system_layer.h"
 
 namespace tavro::testing {
 

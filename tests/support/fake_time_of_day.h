@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/time_of_day.h"
+#include "platform/ports/time_of_day_source.h"
 
 namespace tavro::testing {
 

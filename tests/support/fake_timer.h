@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/timer.h"
+#include "platform/ports/timer.h"
 
 namespace tavro::testing {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/text_control.h"
+#include "platform/ports/text_control.h"
 
 namespace tavro::testing {
 

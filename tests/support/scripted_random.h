@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/random_source.h"
+#include "platform/ports/random_source.h"
 
 namespace tavro::testing {
 

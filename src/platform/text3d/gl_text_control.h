@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "display/text_control.h"
+#include "platform/ports/text_control.h"
 #include "platform/text3d/text_mesh_builder.h"
 
 namespace tavro {

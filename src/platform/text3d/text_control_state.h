@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/text_control.h"
+#include "platform/ports/text_control.h"
 
 namespace tavro {
 

@@ -11,7 +11,7 @@
 
 #include <xcb/xcb.h>
 
-#include "platform/window_probe.h"
+#include "platform/ports/window_probe.h"
 
 namespace tavro {
 

@@ -11,8 +11,8 @@
 
 #include "platform/x11/foreign_window.h"
 #include "platform/x11/lost_window_guard.h"
-#include "platform/x11/saver_show.h"
-#include "platform/x11/termination_signals.h"
+#include "platform/qt/saver_show.h"
+#include "platform/qt/termination_signals.h"
 
 namespace tavro {
 

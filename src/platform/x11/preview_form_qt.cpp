@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/x11/twips.h"
+#include "platform/qt/twips.h"
 
 namespace tavro {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "display/display_state.h"
-#include "platform/preview_picture.h"
+#include "platform/ports/preview_picture.h"
 #include "platform/text3d/gl_text_control.h"
 #include "platform/x11/close_request_filter.h"
 #include "platform/x11/foreign_window.h"

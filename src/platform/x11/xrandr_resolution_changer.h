@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/resolution_changer.h"
+#include "platform/ports/resolution_changer.h"
 
 struct _XDisplay;
 

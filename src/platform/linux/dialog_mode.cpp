@@ -1,0 +1,54 @@
+#include <QApplication>
+#include <QByteArray>
+
+#include <exception>
+#include <memory>
+
+#include "platform/qt/settings_form.h"
+#include "platform/linux/mode_entry.h"
+#include "platform/x11/display_check.h"
+#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/linux_system_layer.h"
+#include "settings/saver_settings.h"
+#include "settings/settings_store.h"
+
+namespace tavro::modes {
+
+namespace {
+
+#ifndef TAVRO_HOME_PAGE
+#define TAVRO_HOME_PAGE "https://www.example.com/tavro"
+#endif
+#ifndef TAVRO_SUPPORT_EMAIL
+#define TAVRO_SUPPORT_EMAIL "support@example.com"
+#endif
+
+bool ShowDialog() {
+    IniSettingsService service(IniSettingsService::UserSettingsPath());
+    SaverSettings settings;
+    LinuxSystemLayer system;
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    SettingsStore store(service, settings, system, programFolder.toStdString());
+    dialog::SettingsForm form(store, settings, system,
+                              {TAVRO_HOME_PAGE, TAVRO_SUPPORT_EMAIL, service.filePath()},
+                              programFolder);
+    form.exec();
+    return true;
+}
+
+}  // namespace
+
+bool RunSettingsDialog(ProgramArguments args) {
+    if (QApplication::instance() == nullptr && !WidgetDisplayAvailable()) return false;
+    try {
+        std::unique_ptr<QApplication> ownApplication;
+        if (QApplication::instance() == nullptr) {
+            ownApplication = std::make_unique<QApplication>(args.argc, args.argv);
+        }
+        return ShowDialog();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace tavro::modes

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tavro {
+
+// The pointer's display count: hidden while the count is below zero.
+class PointerDisplay {
+public:
+    virtual ~PointerDisplay() = default;
+    virtual void showCursor(bool show) = 0;
+};
+
+}  // namespace tavro

@@ -1,0 +1,116 @@
+#include "platform/qt/saver_window_qt.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+
+#include "platform/ports/registry_layer.h"
+#include "platform/qt/saver_input_filter.h"
+#include "platform/x11/x11_screen_metrics.h"
+#include "platform/qt/twips.h"
+#include "startup/password_flag.h"
+#include "startup/registry_reader.h"
+#include "startup/saver_caption.h"
+
+namespace tavro {
+
+namespace {
+
+SaverShowOptions ShowOptionsFor(QWidget* window, const std::string& settingsPath) {
+    SaverShowOptions options;
+    options.host = window;
+    options.allowResolutionChange = true;
+    options.followHostSize = false;
+    options.settingsPath = settingsPath;
+    return options;
+}
+
+}  // namespace
+
+SaverWindowQt::SaverWindowQt(const std::string& settingsPath)
+    : QWidget(nullptr),
+      show_(ShowOptionsFor(this, settingsPath)),
+      rules_(SaverWindowParts{*this, pointer_, show_.sleeper(), show_.pump(), show_,
+                              show_.state(), show_.settings(), show_.resolution(), passwords_,
+                              flags_, show_.system(), tmrExitNotify_,
+                              [this] {
+                                  return ReadRegistryValue(registry_, kHkeyCurrentUser,
+                                                           kDesktopSettingsKey,
+                                                           kUsePasswordValueName);
+                              },
+                              0}) {
+    setWindowTitle(QString::fromUtf8(kSaverWindowCaption));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    tmrExitNotify_.onTick([this] { rules_.tmrExitNotify_Timer(); });
+    input_ = std::make_unique<SaverInputFilter>(rules_, *this, TwipsPerPixel());
+    qApp->installEventFilter(input_.get());
+    signals_ = std::make_unique<TerminationSignals>([this] {
+        rules_.requestTermination();
+        if (rules_.stopRequested() && tmrExitNotify_.enabled()) requestClose();
+    });
+    if (auto* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::geometryChanged, this, [this] { followScreenSize(); });
+    }
+}
+
+SaverWindowQt::~SaverWindowQt() {
+    if (qApp && input_) qApp->removeEventFilter(input_.get());
+}
+
+void SaverWindowQt::load() {
+    rules_.Form_Load();
+    if (!isVisible()) QWidget::show();
+}
+
+void SaverWindowQt::makeTopmost() {
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+}
+
+void SaverWindowQt::setBackgroundColour(std::int32_t colour) {
+    const QColor qcolour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, qcolour);
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+void SaverWindowQt::coverScreen() {
+    setGeometry(QRect(QPoint(0, 0), X11RootSize()));
+}
+
+void SaverWindowQt::followScreenSize() {
+    if (!unloaded_) setGeometry(QRect(QPoint(0, 0), X11RootSize()));
+}
+
+void SaverWindowQt::show() {
+    QWidget::show();
+    raise();
+    activateWindow();
+    // Keys belong to the saver while it covers the screen, whichever window had the focus.
+    grabKeyboard();
+}
+
+void SaverWindowQt::requestClose() {
+    if (!unloaded_) close();
+}
+
+void SaverWindowQt::closeEvent(QCloseEvent* event) {
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    if (rules_.Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    unloaded_ = true;
+    tmrExitNotify_.setEnabled(false);
+    releaseKeyboard();
+    rules_.Form_Unload();
+}
+
+}  // namespace tavro

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+#include "platform/portable/linux_password_service.h"
+#include "platform/portable/linux_registry.h"
+#include "platform/portable/linux_screen_saver_flags.h"
+#include "platform/qt/qt_pointer_display.h"
+#include "platform/qt/qt_timer.h"
+#include "platform/qt/saver_show.h"
+#include "platform/qt/termination_signals.h"
+#include "startup/saver_window.h"
+
+namespace tavro {
+
+class SaverInputFilter;
+
+// frmSaver on Qt: the frameless, stay-on-top, black window that covers the screen, hosts the
+// show and hands its input, timer ticks and close requests to the saver window's rules.
+class SaverWindowQt final : public QWidget, public SaverWindowFrame {
+public:
+    explicit SaverWindowQt(const std::string& settingsPath = {});
+    ~SaverWindowQt() override;
+
+    // The load step: runs the whole show and returns when it is over. Afterwards the window
+    // is visible and the exit timer closes it.
+    void load();
+
+    void makeTopmost() override;
+    void setBackgroundColour(std::int32_t colour) override;
+    void coverScreen() override;
+    void show() override;
+    void requestClose() override;
+
+    SaverShow& saverShow() { return show_; }
+    SaverWindow& rules() { return rules_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void followScreenSize();
+
+    SaverShow show_;
+    QtPointerDisplay pointer_;
+    QtTimer tmrExitNotify_{SaverWindow::kExitTimerMs};
+    LinuxRegistry registry_;
+    LinuxPasswordService passwords_;
+    LinuxScreenSaverFlags flags_;
+    SaverWindow rules_;
+    std::unique_ptr<SaverInputFilter> input_;
+    std::unique_ptr<TerminationSignals> signals_;
+    bool unloaded_ = false;
+};
+
+}  // namespace tavro

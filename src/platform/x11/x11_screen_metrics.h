@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/ports/screen_metrics.h"
+
+namespace tavro {
+
+// The X screen's present size, asked of the server each time, so that a resolution change made
+// just before shows at once (Qt's own screen list follows it only later).
+class X11ScreenMetrics final : public ScreenMetrics {
+public:
+    explicit X11ScreenMetrics(double twipsPerPixel) : twipsPerPixel_(twipsPerPixel) {}
+    std::int32_t screenWidthTwips() override;
+    std::int32_t screenHeightTwips() override;
+
+private:
+    double twipsPerPixel_;
+};
+
+// The size of a host's window, for a show drawn into a window it was given.
+class WidgetScreenMetrics final : public ScreenMetrics {
+public:
+    WidgetScreenMetrics(QWidget* widget, double twipsPerPixel)
+        : widget_(widget), twipsPerPixel_(twipsPerPixel) {}
+    std::int32_t screenWidthTwips() override;
+    std::int32_t screenHeightTwips() override;
+
+private:
+    QPointer<QWidget> widget_;
+    double twipsPerPixel_;
+};
+
+// The X root window's size in pixels, or Qt's primary screen when X cannot be asked.
+QSize X11RootSize();
+
+}  // namespace tavro

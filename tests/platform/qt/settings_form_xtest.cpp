@@ -1,0 +1,348 @@
+// The real dialog on real widgets and a real settings file in a private folder.
+#include "platform/qt/settings_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <memory>
+#include <string>
+
+#include "platform/qt/up_down_arrows.h"
+#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/linux_system_layer.h"
+#include "support/fake_system_layer.h"
+
+// Takes the addresses the dialog hands to the desktop, instead of a browser or mail program.
+class AddressCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+namespace tavro::dialog {
+namespace {
+
+using C = ControlId;
+constexpr std::string_view kApp = "Orvanel Tavro SS";
+constexpr const char* kMissing = "<missing>";
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "settings_form_xtest";
+    static char* argv[] = {name, nullptr};
+    // Kept to the end of the process: destroying it while statics unwind crashes Qt.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+QString ProgramFolder() {
+    const QByteArray binary = qgetenv("TAVRO_BINARY");
+    return binary.isEmpty() ? QCoreApplication::applicationDirPath()
+                            : QFileInfo(QString::fromLocal8Bit(binary)).absolutePath();
+}
+
+class SettingsFormTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    std::string file = (folder.path() + "/tavro/tavro.ini").toStdString();
+    std::unique_ptr<IniSettingsService> service;
+    testing::FakeSystemLayer fakeSystem;
+    LinuxSystemLayer linuxSystem;
+    SystemLayer* system = &linuxSystem;
+    SaverSettings settings;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<SettingsForm> form;
+
+    void SetUp() override { App(); }
+
+    SettingsForm& open() {
+        service = std::make_unique<IniSettingsService>(file);
+        store = std::make_unique<SettingsStore>(*service, settings, *system, "/opt/tavro/bin");
+        form = std::make_unique<SettingsForm>(
+            *store, settings, *system,
+            DialogConfiguration{"https://www.example.com/tavro", "support@example.com", file},
+            ProgramFolder());
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        return *form;
+    }
+
+    // What the file holds now, read by a fresh service as another run of the program would.
+    std::string stored(std::string_view section, std::string_view key) {
+        IniSettingsService reader(file);
+        return reader.read(kApp, section, key, kMissing);
+    }
+    void store_(std::string_view section, std::string_view key, std::string_view value) {
+        IniSettingsService writer(file);
+        writer.write(kApp, section, key, value);
+        ASSERT_TRUE(writer.sync());
+    }
+
+    template <typename W>
+    W* get(ControlId id) {
+        return qobject_cast<W*>(form->widget(id));
+    }
+    void click(ControlId id) {
+        QWidget* w = form->widget(id);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    }
+    void selectTab(Tab tab) {
+        QTabBar* bar = form->tabs()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(static_cast<int>(tab)).center());
+    }
+    bool applyEnabled() { return get<QPushButton>(C::cmdApply)->isEnabled(); }
+    void screenshot(const char* name) {
+        const QByteArray dir = qgetenv("TAVRO_SCREENSHOT_DIR");
+        if (dir.isEmpty()) return;
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        form->grab().save(QString::fromLocal8Bit(dir) + "/" + name);
+    }
+    // Answers the next message box with OK and gives back its text.
+    std::shared_ptr<QString> answerNextMessageBox() {
+        auto text = std::make_shared<QString>();
+        QTimer::singleShot(50, [text] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                *text = box->text();
+                box->accept();
+            }
+        });
+        return text;
+    }
+};
+
+TEST_F(SettingsFormTest, FrameLooksAsDesigned) {
+    SettingsForm& f = open();
+    EXPECT_EQ(f.windowTitle(), "  Screen Saver Settings");
+    const double tpp = f.twipsPerPixelX();
+    auto px = [tpp](int twips) { return static_cast<int>(std::lround(twips / tpp)); };
+    EXPECT_EQ(f.size(), QSize(px(6060), px(5124)));
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(get<QPushButton>(C::cmdOk)->geometry(), QRect(px(2508), px(4632), px(972), px(348)));
+    QTabWidget* tabs = f.tabs();
+    ASSERT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->tabText(0), "General");
+    EXPECT_EQ(tabs->tabText(3), "About");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(applyEnabled());
+    EXPECT_EQ(QFontInfo(get<QLabel>(C::lblMainTitle)->font()).family(), "Liberation Sans");
+    // The tab-level controls stand where the layout puts them, measured from the tab control.
+    const QPoint txt = get<QLineEdit>(C::txtChgText)->mapTo(tabs, QPoint(0, 0));
+    EXPECT_EQ(txt, QPoint(px(2640), px(1116)));
+    QSlider* slider = get<QSlider>(C::sldSpeed);
+    EXPECT_EQ(slider->minimum(), 1);
+    EXPECT_EQ(slider->maximum(), 9);
+    EXPECT_FALSE(slider->invertedAppearance());
+}
+
+TEST_F(SettingsFormTest, OkAtOnceWritesOnlyTheAppRecord) {
+    open();
+    click(C::cmdOk);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored("App General", "Version"), "2.0");
+    EXPECT_EQ(stored("App General", "App Path"), "/opt/tavro/bin");
+    EXPECT_EQ(stored("Settings - General", "Text TotSec"), kMissing);
+    EXPECT_EQ(stored("Settings - Advanced", "Speed"), kMissing);
+}
+
+TEST_F(SettingsFormTest, AdvancedNeverVisitedIsNeitherReadNorWritten) {
+    store_("Settings - Advanced", "Speed", "3");
+    open();
+    click(C::chkWhite);
+    EXPECT_TRUE(applyEnabled());
+    click(C::cmdOk);
+    EXPECT_EQ(stored("Settings - General", "White"), "1");
+    EXPECT_EQ(stored("Settings - Advanced", "Speed"), "3");
+    EXPECT_EQ(stored("Settings - Advanced", "Viewport"), kMissing);
+    EXPECT_EQ(settings.speed, 0) << "the Advanced settings were read";
+}
+
+TEST_F(SettingsFormTest, ApplyOnGeneralThenOkWritesBothTabs) {
+    open();
+    click(C::chkWhite);
+    selectTab(Tab::Advanced);
+    EXPECT_FALSE(applyEnabled()) << "the first visit marks nothing";
+    QTest::keyClick(get<QSlider>(C::sldSpeed), Qt::Key_Left);
+    EXPECT_TRUE(applyEnabled());
+    selectTab(Tab::General);
+    click(C::cmdApply);
+    EXPECT_FALSE(applyEnabled());
+    EXPECT_EQ(stored("Settings - General", "White"), "1");
+    EXPECT_EQ(stored("Settings - Advanced", "Speed"), kMissing);
+    selectTab(Tab::Advanced);
+    EXPECT_TRUE(applyEnabled());
+    for (Tab info : {Tab::Support, Tab::About}) {
+        selectTab(info);
+        EXPECT_FALSE(applyEnabled());
+    }
+    QTest::keyClick(&*form, Qt::Key_Return);
+    EXPECT_FALSE(form->isVisible()) << "Enter presses OK";
+    EXPECT_EQ(stored("Settings - Advanced", "Speed"), "8");
+    EXPECT_EQ(stored("Settings - Advanced", "Reduce"), "1");
+}
+
+TEST_F(SettingsFormTest, CancelAndTheCloseBoxKeepOnlyWhatWasApplied) {
+    open();
+    click(C::chkWhite);
+    click(C::cmdApply);
+    click(C::chkRed);
+    QTest::keyClick(&*form, Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible()) << "Escape presses Cancel";
+    EXPECT_EQ(stored("Settings - General", "White"), "1");
+    EXPECT_EQ(stored("Settings - General", "Red"), "1");
+
+    open();
+    click(C::chkBlue);
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(stored("Settings - General", "Blue"), "1");
+}
+
+TEST_F(SettingsFormTest, UnitSwitchAndArrowsGiveThirtyMinutes) {
+    open();
+    auto* unit = get<QComboBox>(C::cboChgText);
+    auto* count = get<QLineEdit>(C::txtChgText);
+    QTest::keyClicks(unit, "m5");
+    QTest::keyClicks(count, "99");
+    EXPECT_EQ(unit->currentIndex(), 0) << "typing reaches no list";
+    EXPECT_EQ(count->text(), "30") << "typing reaches no number box";
+    QTest::keyClick(unit, Qt::Key_Down);
+    EXPECT_EQ(unit->currentText(), "minutes(s)");
+    EXPECT_EQ(count->text(), "1");
+    EXPECT_EQ(settings.textIntervalSeconds, 60);
+    QTest::keyClick(unit, Qt::Key_Up);
+    EXPECT_EQ(count->text(), "5");
+    EXPECT_EQ(settings.textIntervalSeconds, 5);
+    unit->setCurrentIndex(1);
+    auto* arrows = get<UpDownArrows>(C::udText);
+    for (int i = 0; i < 35; ++i) QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
+    EXPECT_EQ(count->text(), "30");
+    click(C::cmdApply);
+    EXPECT_EQ(stored("Settings - General", "Text Sec"), "30");
+    EXPECT_EQ(stored("Settings - General", "Text Min Idx"), "1");
+    EXPECT_EQ(stored("Settings - General", "Text TotSec"), "1800");
+}
+
+TEST_F(SettingsFormTest, LastColourClearedChecksBlue) {
+    open();
+    for (ControlId box : {C::chkBlue, C::chkGreen, C::chkRed, C::chkYellow, C::chkCyan, C::chkMagenta}) {
+        click(box);
+    }
+    for (ControlId box : kColourBoxes) {
+        EXPECT_EQ(get<QCheckBox>(box)->isChecked(), box == C::chkBlue);
+    }
+    click(C::chkBlue);
+    EXPECT_TRUE(get<QCheckBox>(C::chkBlue)->isChecked());
+}
+
+TEST_F(SettingsFormTest, DefaultsOnALowEndWindows95Machine) {
+    fakeSystem.makeWin95();
+    fakeSystem.setMemoryBytes(16 * 1024 * 1024);
+    system = &fakeSystem;
+    store_("Settings - General", "White", "1");
+    store_("Settings - General", "Color Min Idx", "1");
+    store_("Settings - General", "Color Sec", "2");
+    store_("Settings - Advanced", "Viewport", "4");
+    store_("Settings - Advanced", "Auto Res", "1");
+    open();
+    EXPECT_EQ(get<QLineEdit>(C::txtChgCol)->text(), "2");
+    click(C::cmdGenDef);
+    EXPECT_EQ(get<QComboBox>(C::cboChgColor)->currentIndex(), 0);
+    EXPECT_EQ(get<QLineEdit>(C::txtChgCol)->text(), "30");
+    EXPECT_FALSE(get<QCheckBox>(C::chkWhite)->isChecked());
+    selectTab(Tab::Advanced);
+    EXPECT_EQ(get<QComboBox>(C::cboScreenSiz)->currentIndex(), 4);
+    EXPECT_TRUE(get<QRadioButton>(C::optRes1)->isChecked());
+    click(C::cmdAdvDef);
+    EXPECT_EQ(get<QComboBox>(C::cboScreenSiz)->currentText(), "50% of Screen");
+    EXPECT_TRUE(get<QRadioButton>(C::optRes2)->isChecked());
+    EXPECT_EQ(get<QComboBox>(C::cbo3DEffect)->currentText(), "Rotate XYZ and Med Zoom");
+    EXPECT_EQ(get<QSlider>(C::sldSpeed)->value(), 9);
+    click(C::cmdOk);
+    EXPECT_EQ(stored("Settings - Advanced", "Viewport"), "0");
+    EXPECT_EQ(stored("Settings - Advanced", "Auto Res"), "2");
+    EXPECT_EQ(stored("Settings - General", "Color TotSec"), "30");
+    EXPECT_EQ(stored("Settings - General", "White"), "0");
+}
+
+TEST_F(SettingsFormTest, AFailedSaveIsReportedAndOkKeepsTheDialogOpen) {
+    // A plain file where the settings folder should be: nothing can be written below it.
+    QFile blocker(folder.path() + "/tavro");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    open();
+    click(C::chkWhite);
+    auto text = answerNextMessageBox();
+    click(C::cmdApply);
+    EXPECT_TRUE(text->contains(QString::fromStdString(file))) << text->toStdString();
+    EXPECT_TRUE(applyEnabled());
+    text = answerNextMessageBox();
+    click(C::cmdOk);
+    EXPECT_FALSE(text->isEmpty());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(SettingsFormTest, LinksAndHelpGoToTheDesktop) {
+    AddressCatcher catcher;
+    for (const char* scheme : {"https", "mailto", "file"}) {
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    }
+    open();
+    click(C::cmdHelp);
+    selectTab(Tab::Support);
+    click(C::lblWeb);
+    click(C::lblEmail);
+    for (const char* scheme : {"https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(scheme);
+    ASSERT_EQ(catcher.urls.size(), 3);
+    EXPECT_TRUE(catcher.urls[0].isLocalFile());
+    EXPECT_TRUE(catcher.urls[0].path().endsWith("/share/tavro/tavroscr.html"));
+    EXPECT_TRUE(QFileInfo::exists(catcher.urls[0].toLocalFile()));
+    EXPECT_EQ(catcher.urls[1], QUrl("https://www.example.com/tavro"));
+    EXPECT_EQ(catcher.urls[2].toString(QUrl::FullyEncoded),
+              "mailto:support@example.com?Subject=Tavro%20Screen%20Saver");
+}
+
+TEST_F(SettingsFormTest, ScreenshotsOfEveryTab) {
+    open();
+    screenshot("dialog_general.png");
+    selectTab(Tab::Advanced);
+    EXPECT_NE(get<QLabel>(C::lblInfo)->text(), "Info");
+    screenshot("dialog_advanced.png");
+    selectTab(Tab::Support);
+    screenshot("dialog_support.png");
+    selectTab(Tab::About);
+    screenshot("dialog_about.png");
+    // Every label shows its whole text.
+    for (const ControlLayout& entry : DialogLayout()) {
+        auto* label = get<QLabel>(entry.id);
+        if (!label || label->wordWrap()) continue;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << static_cast<int>(entry.id);
+    }
+}
+
+}  // namespace
+}  // namespace tavro::dialog
+
+#include "settings_form_xtest.moc"
