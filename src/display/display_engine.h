@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "display/display_state.h"
@@ -39,6 +40,10 @@ struct DisplayEngineParts {
 class DisplayEngine {
 public:
     explicit DisplayEngine(DisplayEngineParts parts);
+
+    // Words of the user's own (lines joined by carriage returns) to show instead of each of the
+    // twenty messages, with the same motion, colours and timers. Empty: the messages.
+    void UseOwnText(std::string text) { ownText_ = std::move(text); }
 
     // Loads the settings, fills the display state, puts message 1 and the first colour on the
     // control, lowers the resolution when asked, places the control and starts the timers.
@@ -91,6 +96,7 @@ private:
     TimeOfDaySource& timeOfDay_;
     RandomSource& random_;
     std::function<bool()> loadSaverSettings_;
+    std::string ownText_;
 };
 
 }  // namespace tavro

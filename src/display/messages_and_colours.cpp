@@ -7,8 +7,9 @@
 namespace tavro {
 
 bool DisplayEngine::ShowMessage(std::int16_t index) {
-    const std::string_view message = MessageText(index);
+    std::string_view message = MessageText(index);
     if (message.empty()) return false;
+    if (!ownText_.empty()) message = ownText_;
     state_.messageText.assign(message);
     // The new colour reaches the control before the new text.
     if (state_.colourWithMessage) {

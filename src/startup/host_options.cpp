@@ -44,7 +44,8 @@ OptionWord SplitOption(std::string_view word) {
 
 bool IsHostOptionName(std::string_view name) {
     return name == "root" || name == "window-id" || name == kIgnoredWithValue ||
-           std::find(kIgnoredFlags.begin(), kIgnoredFlags.end(), name) != kIgnoredFlags.end();
+           std::find(kIgnoredFlags.begin(), kIgnoredFlags.end(), name) != kIgnoredFlags.end() ||
+           IsShowOption(name);
 }
 
 // Whether the command line is in the Linux host's option language. A single dash alone does
@@ -63,10 +64,17 @@ HostCommand UsageError(std::string message) {
     return command;
 }
 
-HostCommand HostedShow(unsigned long windowId) {
+HostCommand ValueError(std::string message) {
+    HostCommand command = UsageError(std::move(message));
+    command.suggestHelp = false;
+    return command;
+}
+
+HostCommand HostedShow(unsigned long windowId, ShowOptions show) {
     HostCommand command;
     command.kind = Kind::HostedShow;
     command.windowId = windowId;
+    command.show = std::move(show);
     return command;
 }
 
@@ -79,6 +87,8 @@ public:
 
     HostCommand parse() {
         std::optional<unsigned long> windowId;
+        ShowOptions show;
+        std::string firstShowOption;
         for (index_ = 0; index_ < arguments_.size(); ++index_) {
             const std::string_view word = arguments_[index_];
             if (!StartsWith(word, "-") || word == "-" || word == "--") {
@@ -94,6 +104,15 @@ public:
             if (!IsHostOptionName(option.name)) {
                 return UsageError("unrecognised option " + Quoted(word));
             }
+            if (IsShowOption(option.name)) {
+                std::optional<std::string_view> given = option.inlineValue;
+                if (!given && ShowOptionTakesValue(option.name)) given = value(option);
+                if (auto problem = TakeShowOption(option.name, given, show)) {
+                    return ValueError(std::move(*problem));
+                }
+                if (firstShowOption.empty()) firstShowOption = word;
+                continue;
+            }
             std::optional<HostCommand> failure;
             if (option.name == "root") {
                 failure = takeRootWindow(word, option, windowId);
@@ -106,11 +125,18 @@ public:
             }
             if (failure) return *failure;
         }
-        if (!windowId) {
-            // Only ignored options: the program does what it does without any argument.
-            return HostCommand{};
+        if (!windowId && !firstShowOption.empty()) {
+            return UsageError(Quoted(firstShowOption) +
+                              " sets up the show in a host's window: give -root or -window-id");
         }
-        return HostedShow(*windowId);
+        if (!windowId) {
+            // XScreenSaver's flags alone name no mode: like any such text, they end the
+            // program at once and quietly.
+            HostCommand command;
+            command.argumentText = ArgumentText(arguments_);
+            return command;
+        }
+        return HostedShow(*windowId, std::move(show));
     }
 
 private:

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "startup/show_option_reader.h"
+
 namespace tavro {
 
 // What a command line asks for. The screen-saver switches ("/s", "/p 1234", ...) and anything
@@ -16,7 +18,11 @@ struct HostCommand {
     Kind kind = Kind::StartRoutine;
     std::string argumentText;     // StartRoutine
     unsigned long windowId = 0;   // HostedShow
+    ShowOptions show;             // HostedShow: the settings given for this run
     std::string error;            // UsageError: what was not understood, for standard error
+    // UsageError: whether to point at --help. A value out of its range says in its one line
+    // what the option takes.
+    bool suggestHelp = true;
 };
 
 // Looks up an environment variable; nullopt when it is not set.

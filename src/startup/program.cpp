@@ -17,11 +17,11 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramContext& contex
         context.out << kVersionText << std::flush;
         return kExitSuccess;
     case HostCommand::Kind::HostedShow:
-        return context.host.runHostedShow(command.windowId);
+        return context.host.runHostedShow(command.windowId, command.show);
     case HostCommand::Kind::UsageError:
-        context.err << "tavro: " << command.error << "\n"
-                    << "Try 'tavro --help' for more information.\n"
-                    << std::flush;
+        context.err << "tavro: " << command.error << "\n";
+        if (command.suggestHelp) context.err << "Try 'tavro --help' for more information.\n";
+        context.err << std::flush;
         return kExitUsage;
     }
     return kExitSuccess;

@@ -76,6 +76,33 @@ TEST(MessagesAndColours, ColourChangesWithEachMessageWhenIntervalsAreEqual) {
     }
 }
 
+TEST(MessagesAndColours, OwnTextTakesEveryMessagesPlaceWithTheSameTimersAndColours) {
+    EngineRig rig;
+    rig.stored.speed = 1;
+    rig.stored.textIntervalSeconds = rig.stored.colourIntervalSeconds = 5;
+    rig.random = ScriptedRandom(UniformDraws(1000));
+    rig.engine.UseOwnText("Καλημέρα\r世界");
+    std::vector<std::int32_t> colours;
+    std::size_t texts = 0;
+    rig.setUp();
+    for (int pass = 0; pass < 10000 && texts < 23; ++pass) {
+        for (const auto& access : rig.control.accesses()) {
+            if (!access.isWrite()) continue;
+            if (access.name == property::TextColor) colours.push_back(std::get<std::int32_t>(access.value));
+            if (access.name != property::Text) continue;
+            EXPECT_EQ(std::get<std::string>(access.value), "Καλημέρα\r世界") << "change " << texts;
+            ++texts;
+        }
+        rig.control.clearLog();
+        rig.runPass();
+    }
+    ASSERT_EQ(texts, 23u);  // past where message 20 would give way to message 1
+    EXPECT_FALSE(rig.state.setupFailed);
+    // The colour still changes with each of them, to another enabled colour every time.
+    ASSERT_EQ(colours.size(), 23u);
+    for (std::size_t i = 1; i < colours.size(); ++i) EXPECT_NE(colours[i], colours[i - 1]) << i;
+}
+
 TEST(MessagesAndColours, SetUpShowsMessageOneWithoutDrawingForIt) {
     EngineRig rig;  // equal intervals, Blue enabled: Blue comes from set-up, not from message 1
     rig.setUp();

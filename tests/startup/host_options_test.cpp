@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -69,7 +70,10 @@ TEST_F(ProgramRun, HelpNamesEveryModeAndOption) {
     EXPECT_EQ(run({"--help"}), 0);
     for (const char* item : {"/s", "/p ID", "/c", "/a ID", "no argument", "-root", "--root",
                              "XSCREENSAVER_WINDOW", "-window-id ID", "--window-id ID", "--help",
-                             "--version", "-install", "-visual", "-fps", "-no-fps"}) {
+                             "--version", "-install", "-visual", "-fps", "-no-fps",
+                             "--message-interval SECONDS", "--colour-interval SECONDS", "--blue",
+                             "--no-blue", "--magenta", "--effect", "--size PERCENT", "--speed",
+                             "--slow-down", "--text TEXT"}) {
         EXPECT_NE(out.str().find(item), std::string::npos) << item;
     }
     EXPECT_EQ(err.str(), "");
@@ -142,12 +146,111 @@ TEST_F(ProgramRun, XScreenSaversOtherOptionsAreIgnored) {
     EXPECT_EQ(run({"-install", "-visual", "default", "-root", "-fps", "-no-fps", "--pair"}), 0);
     EXPECT_EQ(host.calls, std::vector<std::string>{"hosted show"});
     EXPECT_EQ(host.hostedWindow, 0x400001ul);
-
-    // Without a window to draw into, the program does what it does with no argument at all.
-    host = testing::FakeModeHost{};
-    EXPECT_EQ(run({"-install", "--visual=default", "-mono"}), 0);
-    EXPECT_EQ(host.calls, std::vector<std::string>{"dialog"});
     EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ProgramRun, XScreenSaversFlagsAloneNameNoModeAndEndQuietly) {
+    for (const Words& words : {Words{"-fps"}, Words{"-mono"}, Words{"-window"}, Words{"-install"},
+                               Words{"-visual", "TrueColor"}, Words{"--visual=default", "-mono"},
+                               Words{"-window", "-no-fps", "-pair", "-noinstall"}}) {
+        host = testing::FakeModeHost{};
+        EXPECT_EQ(run(words), 0) << words.front();
+        EXPECT_TRUE(host.calls.empty()) << words.front();
+    }
+    EXPECT_EQ(out.str() + err.str(), "");
+}
+
+TEST_F(ProgramRun, ShowOptionsReachTheHostedShow) {
+    EXPECT_EQ(run({"-window-id", "0x10", "--message-interval", "1800", "--colour-interval=5",
+                   "--no-blue", "-white", "--effect", "XYZ-high", "--size=90%", "-speed", "1",
+                   "--slow-down", "11PM - 7AM", "--text", "Hello\\nworld"}),
+              0);
+    ASSERT_EQ(host.calls, std::vector<std::string>{"hosted show"});
+    const ShowOptions& show = host.hostedShow;
+    EXPECT_EQ(show.textIntervalSeconds, 1800);
+    EXPECT_EQ(show.colourIntervalSeconds, 5);
+    EXPECT_EQ(show.colours[0], false);
+    EXPECT_EQ(show.colours[3], true);
+    EXPECT_EQ(show.colours[1], std::nullopt);  // not named: the stored flag stays
+    EXPECT_EQ(show.effect, 8);
+    EXPECT_EQ(show.viewport, 4);
+    EXPECT_EQ(show.speed, 1);
+    EXPECT_EQ(show.reduceWindow, 5);
+    EXPECT_EQ(show.text, "Hello\rworld");
+
+    // Each list's first entry, and the last given of two wins.
+    EXPECT_EQ(run({"--window-id=16", "--effect=x", "--size", "50", "--slow-down=never",
+                   "--speed", "4", "--speed", "9", "--blue", "--no-blue"}),
+              0);
+    EXPECT_EQ(host.hostedShow.effect, 0);
+    EXPECT_EQ(host.hostedShow.viewport, 0);
+    EXPECT_EQ(host.hostedShow.reduceWindow, 0);
+    EXPECT_EQ(host.hostedShow.speed, 9);
+    EXPECT_EQ(host.hostedShow.colours[0], false);
+    EXPECT_EQ(host.hostedShow.textIntervalSeconds, std::nullopt);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(ProgramRun, ShowValuesOutOfTheirRangeAreOneLineErrors) {
+    struct Case {
+        Words words;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {{"--message-interval", "4"}, "5 to 1800"},
+        {{"--message-interval", "1801"}, "5 to 1800"},
+        {{"--colour-interval=30s"}, "30s"},
+        {{"--colour-interval", "-5"}, "-5"},
+        {{"--speed", "0"}, "1 (slow) to 9 (fast)"},
+        {{"--speed", "10"}, "10"},
+        {{"--speed=fast"}, "fast"},
+        {{"--size", "75"}, "50, 60, 70, 80 or 90"},
+        {{"--size", "100%"}, "100%"},
+        {{"--effect", "w"}, "xyz-high"},
+        {{"--slow-down", "1AM - 2AM"}, "3pm-11pm"},
+        {{"--text", "\xff\xfe"}, "UTF-8"},
+        {{"--text", "\xc0\xaf"}, "UTF-8"},  // an overlong slash
+        {{"--text", std::string(1001, 'a')}, "1000 bytes"},
+        {{"--speed"}, "needs a value"},
+        {{"--blue=1"}, "takes no value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front());
+        err.str("");
+        host = testing::FakeModeHost{};
+        Words words{"--window-id", "0x10"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        EXPECT_EQ(run(words), 2);
+        const std::string message = err.str();
+        EXPECT_EQ(message.rfind("tavro: ", 0), 0u) << message;
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+        EXPECT_NE(message.find(c.mentioned), std::string::npos) << message;
+        EXPECT_TRUE(host.calls.empty());
+    }
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(ProgramRun, ShowOptionsWithoutAHostWindowAreAUsageError) {
+    EXPECT_EQ(run({"--speed", "5"}), 2);
+    EXPECT_NE(err.str().find("-window-id"), std::string::npos) << err.str();
+    EXPECT_EQ(run({"-fps", "--text", "Hi"}), 2);
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST(TextLines, LineBreaksOfEveryKindBecomeCarriageReturns) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"one", "one"},
+        {"one\ntwo", "one\rtwo"},
+        {"one\r\ntwo\nthree", "one\rtwo\rthree"},
+        {"one\\ntwo", "one\rtwo"},     // typed into a one-line text field
+        {"a\\\\nb", "a\\nb"},       // an escaped backslash stays one
+        {"C:\\dir", "C:\\dir"},       // any other backslash is kept
+        {"Привет, κόσμε, 世界", "Привет, κόσμε, 世界"},
+        {"", ""},
+    };
+    for (const auto& [given, shown] : cases) EXPECT_EQ(TextLines(given), shown) << given;
+    EXPECT_EQ(TextLines("\xed\xa0\x80"), std::nullopt);  // a UTF-16 surrogate
+    EXPECT_EQ(TextLines("\xe4\xb8"), std::nullopt);      // cut short
 }
 
 TEST(ParseWindowId, HexadecimalAndDecimalWithinThirtyTwoBits) {

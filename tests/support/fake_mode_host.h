@@ -22,6 +22,7 @@ public:
     std::int32_t passwordOwner = -1;
     std::string searchedCaption;
     unsigned long hostedWindow = 0;
+    ShowOptions hostedShow;
 
     bool runSettingsDialog() override {
         calls.push_back("dialog");
@@ -45,9 +46,10 @@ public:
         return existingCaptions.count(searchedCaption) == 0;
     }
     void runSaver() override { calls.push_back("saver"); }
-    int runHostedShow(unsigned long windowId) override {
+    int runHostedShow(unsigned long windowId, const ShowOptions& show) override {
         calls.push_back("hosted show");
         hostedWindow = windowId;
+        hostedShow = show;
         return hostedShowStatus;
     }
 };

@@ -8,14 +8,14 @@
 
 namespace tavro::modes {
 
-int RunHostedShow(ProgramArguments args, unsigned long windowId) {
+int RunHostedShow(ProgramArguments args, unsigned long windowId, const ShowOptions& showOptions) {
     if (!UseXcbPlatform()) {
         std::cerr << "tavro: cannot open the X display to draw into window 0x" << std::hex
                   << windowId << std::dec << "\n";
         return 1;
     }
     QApplication application(args.argc, args.argv);
-    HostedShow show(static_cast<xcb_window_t>(windowId));
+    HostedShow show(static_cast<xcb_window_t>(windowId), showOptions);
     if (!show.run()) {
         std::cerr << "tavro: there is no window 0x" << std::hex << windowId << std::dec
                   << " to draw into\n";

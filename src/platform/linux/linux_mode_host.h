@@ -29,8 +29,8 @@ public:
         return modes::NoWindowWithCaption(args_, std::string(caption).c_str());
     }
     void runSaver() override { modes::RunSaver(args_); }
-    int runHostedShow(unsigned long windowId) override {
-        return modes::RunHostedShow(args_, windowId);
+    int runHostedShow(unsigned long windowId, const ShowOptions& show) override {
+        return modes::RunHostedShow(args_, windowId, show);
     }
 
 private:

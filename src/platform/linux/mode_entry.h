@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "settings/show_options.h"
+
 // The windows of each mode, as the start routine opens them. Each creates its own Qt
 // application object when it needs one, so that a mode without a window never touches the
 // display.
@@ -30,7 +32,8 @@ void RunSaver(ProgramArguments args);
 // Whether no top-level window of the X server has this exact caption.
 bool NoWindowWithCaption(ProgramArguments args, const char* caption);
 
-// Draws the whole show into a window a screen-saver host gave us, until the host stops us.
-int RunHostedShow(ProgramArguments args, unsigned long windowId);
+// Draws the whole show into a window a screen-saver host gave us, until the host stops us,
+// with the settings of its command line over the stored ones.
+int RunHostedShow(ProgramArguments args, unsigned long windowId, const ShowOptions& show);
 
 }  // namespace tavro::modes

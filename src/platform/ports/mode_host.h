@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "settings/show_options.h"
+
 namespace tavro {
 
 // A modal message box: title, text and the style code of its icon and buttons.
@@ -33,8 +35,9 @@ public:
     virtual bool noWindowWithCaption(std::string_view caption) = 0;
     // The full-screen saver window.
     virtual void runSaver() = 0;
-    // The whole show inside a window that a screen-saver host gave us; the exit status.
-    virtual int runHostedShow(unsigned long windowId) = 0;
+    // The whole show inside a window that a screen-saver host gave us, with the settings given
+    // on its command line over the stored ones; the exit status.
+    virtual int runHostedShow(unsigned long windowId, const ShowOptions& show) = 0;
 };
 
 }  // namespace tavro

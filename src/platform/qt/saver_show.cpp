@@ -49,6 +49,7 @@ SaverShow::SaverShow(const SaverShowOptions& options)
     tmrText_.onTick([this] { engine_->MessageTimerTick(); });
     tmrColor_.onTick([this] { engine_->ColourTimerTick(); });
     trmReduce_.onTick([this] { engine_->SlowDownTimerTick(); });
+    if (options.show.text) engine_->UseOwnText(*options.show.text);
     if (options.followHostSize && options.host) options.host->installEventFilter(this);
 }
 
@@ -58,6 +59,7 @@ SaverShow::~SaverShow() {
 
 bool SaverShow::loadSettings() {
     const bool loaded = store_.LoadSaverSettings();
+    ApplyShowOptions(options_.show, settings_);
     if (!options_.allowResolutionChange) settings_.autoRes = 0;
     return loaded;
 }

@@ -21,6 +21,7 @@
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
 #include "platform/ports/saver_display.h"
+#include "settings/show_options.h"
 
 namespace tavro {
 
@@ -36,6 +37,8 @@ struct SaverShowOptions {
     bool followHostSize = false;
     // The settings file; empty for the user's own.
     std::string settingsPath;
+    // Settings given for this run only, over the stored ones, and the user's own text.
+    ShowOptions show;
 };
 
 // Everything a show needs besides its window's rules: the user's settings and their store, the

@@ -20,8 +20,8 @@ void MakeBlack(QWidget& widget) {
 
 }  // namespace
 
-HostedShow::HostedShow(xcb_window_t hostWindow)
-    : hostWindow_(hostWindow), signals_([this] { stop(); }) {
+HostedShow::HostedShow(xcb_window_t hostWindow, ShowOptions showOptions)
+    : hostWindow_(hostWindow), showOptions_(std::move(showOptions)), signals_([this] { stop(); }) {
     canvas_.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                            Qt::WindowDoesNotAcceptFocus);
     canvas_.setAttribute(Qt::WA_NativeWindow);
@@ -47,6 +47,7 @@ bool HostedShow::run() {
     options.host = &canvas_;
     options.allowResolutionChange = false;
     options.followHostSize = true;
+    options.show = showOptions_;
     show_ = std::make_unique<SaverShow>(options);
     show_->setUpDisplay();
     hostWatch_.start();

@@ -23,7 +23,7 @@ namespace tavro {
 // ends on SIGTERM or SIGINT, or when the host's window goes away.
 class HostedShow {
 public:
-    explicit HostedShow(xcb_window_t hostWindow);
+    HostedShow(xcb_window_t hostWindow, ShowOptions showOptions);
     ~HostedShow();
     HostedShow(const HostedShow&) = delete;
     HostedShow& operator=(const HostedShow&) = delete;
@@ -39,6 +39,7 @@ private:
     void waitForNextFrame(int milliseconds);
 
     xcb_window_t hostWindow_;
+    ShowOptions showOptions_;
     QWidget canvas_;
     ForeignEmbedding embedding_;
     std::unique_ptr<SaverShow> show_;
