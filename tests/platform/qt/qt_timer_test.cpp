@@ -1,6 +1,6 @@
 // The window timer on a real Qt event loop, pumped the way the show pumps it: now and then,
 // after work of varying length, so that ticks are handled late by varying amounts.
-#include "platform/x11/qt_timer.h"
+#include "platform/qt/qt_timer.h"
 
 #include <QCoreApplication>
 
