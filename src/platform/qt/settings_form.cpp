@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -20,6 +21,8 @@
 #include <QUrl>
 
 #include <cmath>
+#include <exception>
+#include <string>
 
 #include "platform/qt/link_label.h"
 #include "platform/qt/typing_filter.h"
@@ -63,6 +66,7 @@ SettingsForm::SettingsForm(SettingsStore& store, SaverSettings& settings, System
                            DialogConfiguration configuration, QString programFolder)
     : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      pageKeys_([this](int direction) { turnPage(direction); }),
       programFolder_(std::move(programFolder)) {
     InstallFontSubstitutions();
     setWindowTitle(QString::fromLatin1(kFormCaption));
@@ -110,6 +114,33 @@ void SettingsForm::buildControls() {
         connectControl(entry, control);
     }
     placeAll();
+    setKeyboardOrder();
+}
+
+// Tab walks the tab row, then the page showing in reading order (the order of the layout table),
+// then the buttons. Hidden pages' controls are in the chain too; Qt skips what is not shown.
+void SettingsForm::setKeyboardOrder() {
+    QList<QWidget*> chain{tabs()};
+    for (const ControlLayout& entry : DialogLayout()) {
+        QWidget* control = widget(entry.id);
+        if (entry.parent == C::frmSettings || !(control->focusPolicy() & Qt::TabFocus)) continue;
+        chain.append(control);
+    }
+    for (ControlId button : {C::cmdHelp, C::cmdOk, C::cmdCancel, C::cmdApply}) {
+        chain.append(widget(button));
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+
+    // Ctrl+Tab and Ctrl+PageDown must turn the page wherever the focus is, before a list or the
+    // slider takes PageDown as a step of its own.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(&pageKeys_);
+    for (QComboBox* list : findChildren<QComboBox*>()) list->view()->installEventFilter(&pageKeys_);
+}
+
+void SettingsForm::turnPage(int direction) {
+    for (QComboBox* list : findChildren<QComboBox*>()) list->hidePopup();
+    const int count = tabs()->count();
+    tabs()->setCurrentIndex((tabs()->currentIndex() + direction + count) % count);
 }
 
 QWidget* SettingsForm::parentFor(const ControlLayout& entry) const {
@@ -159,7 +190,11 @@ QWidget* SettingsForm::makeControl(const ControlLayout& entry, QWidget* parent) 
         case ControlKind::ComboBox: {
             auto* list = new QComboBox(parent);
             list->setEditable(false);
-            list->installEventFilter(new TypingFilter(list));
+            // The open list takes the keys itself and would jump to an entry typed; it is
+            // filtered as the closed box is.
+            auto* filter = new TypingFilter(list);
+            list->installEventFilter(filter);
+            list->view()->installEventFilter(filter);
             return list;
         }
         case ControlKind::CheckBox:
@@ -217,34 +252,36 @@ void SettingsForm::connectControl(const ControlLayout& entry, QWidget* control) 
     switch (entry.kind) {
         case ControlKind::TabControl:
             connect(tabs(), &QTabWidget::currentChanged, this,
-                    [this](int index) { logic_->userSelectsTab(static_cast<Tab>(index)); });
+                    [this](int index) { guarded([&] { logic_->userSelectsTab(static_cast<Tab>(index)); }); });
             break;
         case ControlKind::ComboBox:
             connect(static_cast<QComboBox*>(control), &QComboBox::currentIndexChanged, this,
-                    [this, id](int index) { logic_->userChoosesItem(id, index); });
+                    [this, id](int index) { guarded([&] { logic_->userChoosesItem(id, index); }); });
             break;
         case ControlKind::CheckBox:
             connect(static_cast<QCheckBox*>(control), &QCheckBox::clicked, this,
-                    [this, id] { logic_->userClicksCheckBox(id); });
+                    [this, id] { guarded([&] { logic_->userClicksCheckBox(id); }); });
             break;
         case ControlKind::OptionButton: {
             const int index = id == C::optRes0 ? 0 : id == C::optRes1 ? 1 : 2;
             connect(static_cast<QRadioButton*>(control), &QRadioButton::clicked, this,
-                    [this, index] { logic_->userSelectsOption(index); });
+                    [this, index] { guarded([&] { logic_->userSelectsOption(index); }); });
             break;
         }
         case ControlKind::Slider:
             connect(static_cast<QSlider*>(control), &QSlider::valueChanged, this,
-                    [this](int position) { logic_->userMovesSlider(position); });
+                    [this](int position) { guarded([&] { logic_->userMovesSlider(position); }); });
             break;
         case ControlKind::UpDown:
             connect(static_cast<UpDownArrows*>(control), &UpDownArrows::stepped, this,
-                    [this, id](int direction) { logic_->userStepsUpDown(id, direction); });
+                    [this, id](int direction) { guarded([&] { logic_->userStepsUpDown(id, direction); }); });
             break;
         case ControlKind::LinkLabel:
             connect(static_cast<LinkLabel*>(control), &LinkLabel::clicked, this, [this, id] {
-                if (id == C::lblWeb) logic_->lblWeb_Click();
-                if (id == C::lblEmail) logic_->lblEmail_Click();
+                guarded([&] {
+                    if (id == C::lblWeb) logic_->lblWeb_Click();
+                    if (id == C::lblEmail) logic_->lblEmail_Click();
+                });
             });
             break;
         case ControlKind::Button: {
@@ -261,7 +298,7 @@ void SettingsForm::connectControl(const ControlLayout& entry, QWidget* control) 
             }
             if (handler) {
                 connect(button, &QPushButton::clicked, this,
-                        [this, handler] { (logic_.get()->*handler)(); });
+                        [this, handler] { guarded([&] { (logic_.get()->*handler)(); }); });
             }
             break;
         }
@@ -302,11 +339,21 @@ bool SettingsForm::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const ControlId upDown = watched == widget(C::txtChgText) ? C::udText : C::udColor;
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            logic_->userStepsUpDown(upDown, key == Qt::Key_Up ? +1 : -1);
+            guarded([&] { logic_->userStepsUpDown(upDown, key == Qt::Key_Up ? +1 : -1); });
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// Qt cannot carry an exception through its event loop: one that left a slot would end the
+// program. Whatever a handler throws stops that action only, and the user is told.
+void SettingsForm::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        showWarning(kFormCaption, std::string("This action could not be completed: ") + error.what());
+    }
 }
 
 // ----- DialogView -----
@@ -366,7 +413,17 @@ void SettingsForm::showOptionSelected(ControlId id) {
     option->setChecked(true);
 }
 
-void SettingsForm::showEnabled(ControlId id, bool enabled) { widget(id)->setEnabled(enabled); }
+void SettingsForm::showEnabled(ControlId id, bool enabled) {
+    QWidget* control = widget(id);
+    // A button that greys itself under the focus would hand it to the next control in the chain,
+    // the page's first, where the next key would change a value unseen. OK takes it instead,
+    // as in other tabbed dialogs, with its focus frame shown.
+    if (!enabled && control->hasFocus()) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        widget(C::cmdOk)->setFocus(Qt::OtherFocusReason);
+    }
+    control->setEnabled(enabled);
+}
 
 void SettingsForm::showTab(Tab tab) {
     const QSignalBlocker blocker(tabs());
@@ -432,13 +489,19 @@ bool SettingsForm::openHelpDocument() {
     return false;
 }
 
+// A message box is a window of its own, to which Qt passes no font: it is given the dialog's.
 void SettingsForm::showWarning(const std::string& title, const std::string& text) {
-    QMessageBox::warning(this, QString::fromStdString(title), QString::fromStdString(text));
+    QMessageBox box(QMessageBox::Warning, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok, this);
+    box.setFont(font());
+    box.exec();
 }
 
 void SettingsForm::closeDialog() { done(QDialog::Accepted); }
 
 // Escape and the close box both end the dialog as Cancel does: nothing is written.
-void SettingsForm::reject() { logic_->cmdCancel_Click(); }
+void SettingsForm::reject() {
+    guarded([this] { logic_->cmdCancel_Click(); });
+}
 
 }  // namespace tavro::dialog

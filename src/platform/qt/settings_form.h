@@ -11,6 +11,7 @@
 #include "platform/ports/control_id.h"
 #include "dialog/dialog_layout.h"
 #include "platform/ports/dialog_view.h"
+#include "platform/qt/page_keys.h"
 #include "dialog/settings_dialog.h"
 
 class QTabWidget;
@@ -71,6 +72,9 @@ private:
     QWidget* parentFor(const ControlLayout& entry) const;
     void connectControl(const ControlLayout& entry, QWidget* widget);
     void applyLook(const ControlLayout& entry, QWidget* widget);
+    void setKeyboardOrder();
+    void turnPage(int direction);
+    void guarded(const std::function<void()>& handler);
     void place(ControlId id);
     void placeAll();
     QPoint tabAreaOffset(ControlId id) const;
@@ -82,6 +86,7 @@ private:
     std::map<ControlId, QRect> places_;
     QWidget* pages_[4] = {};
     QButtonGroup* resolutionGroup_ = nullptr;
+    PageKeys pageKeys_;
     QString programFolder_;
     std::unique_ptr<SettingsDialog> logic_;
 };

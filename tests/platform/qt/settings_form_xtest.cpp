@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,13 +25,18 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <cctype>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/up_down_arrows.h"
 #include "platform/qt/ini_settings_service.h"
 #include "platform/posix/linux_system_layer.h"
 #include "support/fake_system_layer.h"
+#include "support/text_file.h"
 
 // Takes the addresses the dialog hands to the desktop, instead of a browser or mail program.
 class AddressCatcher : public QObject {
@@ -340,6 +346,274 @@ TEST_F(SettingsFormTest, ScreenshotsOfEveryTab) {
         if (!label || label->wordWrap()) continue;
         EXPECT_GE(label->width(), label->sizeHint().width()) << static_cast<int>(entry.id);
     }
+}
+
+// ----- Damaged values: a file of valid choices, all unlike the defaults, with one value that
+// its control refuses or that does not fit its field. -----
+
+struct DamagedValue {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+void PrintTo(const DamagedValue& c, std::ostream* out) { *out << c.key << "=" << c.value; }
+
+std::string HandWrittenFile(const DamagedValue& damage) {
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> sections{
+        {"Settings - General",
+         {{"Text TotSec", "120"}, {"Text Sec", "2"}, {"Text Min Idx", "1"}, {"Blue", "1"},
+          {"Green", "1"}, {"Red", "0"}, {"White", "1"}, {"Yellow", "1"}, {"Cyan", "0"},
+          {"Magenta", "1"}, {"Color TotSec", "45"}, {"Color Sec", "45"}, {"Color Min Idx", "0"}}},
+        {"Settings - Advanced",
+         {{"Speed", "4"}, {"Viewport", "3"}, {"3D Effect", "5"}, {"Reduce", "4"}, {"Auto Res", "1"}}},
+    };
+    std::string text;
+    for (auto& [section, entries] : sections) {
+        text += "[Orvanel Tavro SS - " + section + "]\n";
+        for (auto& [key, value] : entries) {
+            text += key + "=" + (section == damage.section && key == damage.key ? damage.value : value) + "\n";
+        }
+    }
+    return text;
+}
+
+const DamagedValue kDamagedValues[] = {
+    {"Settings - General", "Text Min Idx", "2"},
+    {"Settings - General", "Text TotSec", "99999999999"},
+    {"Settings - General", "Red", "3"},
+    {"Settings - General", "Cyan", "40000"},
+    {"Settings - General", "Color Min Idx", "7"},
+    {"Settings - Advanced", "Speed", "12"},
+    {"Settings - Advanced", "Speed", "99999"},
+    {"Settings - Advanced", "Viewport", "7"},
+    {"Settings - Advanced", "3D Effect", "-1"},
+    {"Settings - Advanced", "Reduce", "8"},
+    {"Settings - Advanced", "Auto Res", "3"},
+};
+
+class DamagedValueTest : public SettingsFormTest, public ::testing::WithParamInterface<DamagedValue> {
+protected:
+    void SetUp() override {
+        SettingsFormTest::SetUp();
+        testing::WriteTextFile(file, HandWrittenFile(GetParam()));
+    }
+    bool damaged(const char* key) const { return GetParam().key == std::string(key); }
+};
+
+std::string DamageName(const ::testing::TestParamInfo<DamagedValue>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.key) + "_" + info.param.value) {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+TEST_P(DamagedValueTest, GetDefaultsAndApplyWorkOnBothTabs) {
+    open();
+    click(C::cmdGenDef);
+    EXPECT_EQ(get<QComboBox>(C::cboChgText)->currentText(), "second(s)");
+    EXPECT_EQ(get<QLineEdit>(C::txtChgText)->text(), "30");
+    EXPECT_TRUE(applyEnabled());
+    click(C::cmdApply);
+    selectTab(Tab::Advanced);
+    click(C::cmdAdvDef);
+    EXPECT_EQ(get<QComboBox>(C::cboScreenSiz)->currentText(), "70% of Screen");
+    EXPECT_EQ(get<QComboBox>(C::cbo3DEffect)->currentText(), "Rotate XYZ and Med Zoom");
+    EXPECT_EQ(get<QComboBox>(C::cboReduce)->currentText(), "12AM - 6AM");
+    EXPECT_TRUE(get<QRadioButton>(C::optRes0)->isChecked());
+    EXPECT_EQ(get<QSlider>(C::sldSpeed)->value(), 9);
+    click(C::cmdApply);
+    EXPECT_FALSE(applyEnabled());
+    EXPECT_TRUE(form->isVisible());
+    for (auto [key, value] : {std::pair{"Text TotSec", "30"}, {"Text Sec", "30"}, {"Text Min Idx", "0"},
+                              {"Red", "1"}, {"White", "0"}, {"Cyan", "1"}, {"Color TotSec", "30"},
+                              {"Color Min Idx", "0"}}) {
+        EXPECT_EQ(stored("Settings - General", key), value) << key;
+    }
+    for (auto [key, value] : {std::pair{"Speed", "9"}, {"Viewport", "2"}, {"3D Effect", "7"},
+                              {"Reduce", "1"}, {"Auto Res", "0"}}) {
+        EXPECT_EQ(stored("Settings - Advanced", key), value) << key;
+    }
+}
+
+TEST_P(DamagedValueTest, EveryOtherChoiceLoadsAndAnApplyKeepsTheDamagedValue) {
+    open();
+    selectTab(Tab::Advanced);
+    // The controls show every valid choice; only the damaged one shows its default.
+    EXPECT_EQ(get<QSlider>(C::sldSpeed)->value(), damaged("Speed") ? 9 : 4);
+    EXPECT_EQ(get<QComboBox>(C::cboScreenSiz)->currentIndex(), damaged("Viewport") ? 2 : 3);
+    EXPECT_EQ(get<QComboBox>(C::cbo3DEffect)->currentIndex(), damaged("3D Effect") ? 7 : 5);
+    EXPECT_EQ(get<QComboBox>(C::cboReduce)->currentIndex(), damaged("Reduce") ? 1 : 4);
+    EXPECT_EQ(get<QRadioButton>(C::optRes1)->isChecked(), !damaged("Auto Res"));
+    EXPECT_FALSE(applyEnabled());
+    // An edit of a control that loaded, then Apply on each tab.
+    QTest::keyClick(get<QComboBox>(C::cboReduce), Qt::Key_Down);
+    click(C::cmdApply);
+    selectTab(Tab::General);
+    EXPECT_EQ(get<QComboBox>(C::cboChgText)->currentText(),
+              damaged("Text Min Idx") || damaged("Text TotSec") ? "second(s)" : "minutes(s)");
+    EXPECT_EQ(get<QLineEdit>(C::txtChgCol)->text(), damaged("Color Min Idx") ? "30" : "45");
+    EXPECT_EQ(get<QCheckBox>(C::chkRed)->isChecked(), damaged("Red"));
+    EXPECT_EQ(get<QCheckBox>(C::chkCyan)->isChecked(), damaged("Cyan"));
+    click(C::chkYellow);
+    click(C::cmdApply);
+    // The damaged value stays as stored, unless it was the user's own edit.
+    EXPECT_EQ(stored(GetParam().section, GetParam().key), damaged("Reduce") ? "2" : GetParam().value);
+    EXPECT_EQ(stored("Settings - Advanced", "Reduce"), damaged("Reduce") ? "2" : "5");
+    EXPECT_EQ(stored("Settings - General", "Yellow"), "0");
+    EXPECT_EQ(stored("Settings - General", "White"), "1");
+    EXPECT_EQ(stored("Settings - Advanced", "Viewport"), damaged("Viewport") ? "7" : "3");
+    EXPECT_EQ(stored("Settings - Advanced", "Auto Res"), damaged("Auto Res") ? "3" : "1");
+    if (damaged("Text Min Idx") || damaged("Text TotSec")) {
+        EXPECT_EQ(stored("Settings - General", "Text Sec"), "2") << "one interval, kept whole";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedValueTest, ::testing::ValuesIn(kDamagedValues), DamageName);
+
+// ----- The keyboard -----
+
+class KeyboardTest : public SettingsFormTest {
+protected:
+    void focus(ControlId id) {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->widget(id)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(form->widget(id)->hasFocus());
+    }
+    int tab() const { return form->tabs()->currentIndex(); }
+};
+
+TEST_F(KeyboardTest, TypingIntoAnOpenListChangesNothing) {
+    open();
+    selectTab(Tab::Advanced);
+    auto* list = get<QComboBox>(C::cboReduce);
+    focus(C::cboReduce);
+    list->showPopup();
+    QAbstractItemView* popup = list->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+    QTest::keyClicks(popup, "6");
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(list->currentText(), "12AM - 6AM");
+    EXPECT_FALSE(applyEnabled());
+    // Choosing from the open list still works.
+    list->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(list->currentText(), "6AM - 12PM");
+}
+
+struct PageKey {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int direction;
+};
+
+TEST_F(KeyboardTest, CtrlTabAndCtrlPageDownTurnPagesFromEveryControlAndChangeNoValue) {
+    const PageKey keys[] = {{Qt::Key_Tab, Qt::ControlModifier, +1},
+                            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                            {Qt::Key_PageDown, Qt::ControlModifier, +1},
+                            {Qt::Key_PageUp, Qt::ControlModifier, -1}};
+    open();
+    selectTab(Tab::Advanced);
+    const std::pair<Tab, ControlId> controls[] = {
+        {Tab::General, C::txtChgText}, {Tab::General, C::cboChgText}, {Tab::General, C::chkRed},
+        {Tab::General, C::cmdGenDef},  {Tab::Advanced, C::cbo3DEffect},
+        {Tab::Advanced, C::sldSpeed},  {Tab::Advanced, C::cboReduce}, {Tab::Advanced, C::optRes0},
+        {Tab::General, C::cmdOk}};
+    for (const auto& [page, id] : controls) {
+        for (const PageKey& k : keys) {
+            form->tabs()->setCurrentIndex(static_cast<int>(page));
+            focus(id);
+            QTest::keyClick(form->widget(id), k.key, k.modifiers);
+            EXPECT_EQ(tab(), (static_cast<int>(page) + k.direction + 4) % 4)
+                << "from control " << static_cast<int>(id) << ", key " << k.key;
+        }
+    }
+    EXPECT_EQ(get<QComboBox>(C::cboChgText)->currentIndex(), 0);
+    EXPECT_EQ(get<QComboBox>(C::cbo3DEffect)->currentIndex(), 7);
+    EXPECT_EQ(get<QComboBox>(C::cboReduce)->currentIndex(), 1);
+    EXPECT_EQ(get<QSlider>(C::sldSpeed)->value(), 9);
+    EXPECT_FALSE(form->logic().generalChanged());
+    EXPECT_FALSE(form->logic().advancedChanged());
+    // From an open list too: the list closes unchanged.
+    form->tabs()->setCurrentIndex(1);
+    focus(C::cboScreenSiz);
+    get<QComboBox>(C::cboScreenSiz)->showPopup();
+    QTest::keyClick(get<QComboBox>(C::cboScreenSiz)->view(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tab(), 2);
+    EXPECT_FALSE(get<QComboBox>(C::cboScreenSiz)->view()->isVisible());
+    EXPECT_EQ(get<QComboBox>(C::cboScreenSiz)->currentIndex(), 2);
+}
+
+TEST_F(KeyboardTest, TabWalksThePageInReadingOrderThenTheButtons) {
+    open();
+    selectTab(Tab::Advanced);
+    QTest::keyClick(get<QSlider>(C::sldSpeed), Qt::Key_Left);  // so that Apply is on the way
+    const std::vector<std::pair<Tab, std::vector<ControlId>>> pages{
+        {Tab::General, {C::txtChgText, C::cboChgText, C::chkBlue, C::chkGreen, C::chkRed, C::chkWhite,
+                        C::chkYellow, C::chkCyan, C::chkMagenta, C::txtChgCol, C::cboChgColor,
+                        C::cmdGenDef, C::cmdHelp, C::cmdOk, C::cmdCancel}},
+        {Tab::Advanced, {C::cbo3DEffect, C::cboScreenSiz, C::sldSpeed, C::cboReduce, C::optRes0,
+                         C::cmdAdvDef, C::cmdHelp, C::cmdOk, C::cmdCancel, C::cmdApply}},
+    };
+    for (const auto& [page, order] : pages) {
+        selectTab(page);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->tabs()->tabBar()->setFocus(Qt::TabFocusReason);
+        for (ControlId expected : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), form->widget(expected))
+                << "tab " << static_cast<int>(page) << ", expected control " << static_cast<int>(expected);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), form->tabs()->tabBar()) << "the walk comes round";
+    }
+}
+
+TEST_F(KeyboardTest, WhenApplyGreysItselfTheFocusGoesToOk) {
+    open();
+    selectTab(Tab::Advanced);
+    focus(C::sldSpeed);
+    QTest::keyClick(get<QSlider>(C::sldSpeed), Qt::Key_Left);
+    for (bool byKeyboard : {false, true}) {
+        if (byKeyboard) {
+            QTest::keyClick(get<QSlider>(C::sldSpeed), Qt::Key_Left);
+            focus(C::cmdApply);
+            QTest::keyClick(form->widget(C::cmdApply), Qt::Key_Space);
+        } else {
+            click(C::cmdApply);
+        }
+        ASSERT_FALSE(applyEnabled());
+        ASSERT_EQ(QApplication::focusWidget(), form->widget(C::cmdOk));
+        EXPECT_TRUE(form->testAttribute(Qt::WA_KeyboardFocusChange)) << "its focus frame shows";
+        // The key that follows reaches OK, not the first list of the page.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        EXPECT_EQ(get<QComboBox>(C::cbo3DEffect)->currentIndex(), 7);
+    }
+    EXPECT_EQ(stored("Settings - Advanced", "Speed"), "7");
+}
+
+TEST_F(SettingsFormTest, MessageBoxesUseTheDialogsFont) {
+    QFile blocker(folder.path() + "/tavro");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    open();
+    click(C::chkWhite);
+    auto font = std::make_shared<QFont>();
+    QTimer::singleShot(50, [font] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) *font = label->font();
+            box->accept();
+        }
+    });
+    click(C::cmdApply);
+    const QFont dialogFont = form->font();
+    EXPECT_EQ(QFontInfo(*font).family(), QFontInfo(dialogFont).family());
+    EXPECT_DOUBLE_EQ(font->pointSizeF(), dialogFont.pointSizeF());
 }
 
 }  // namespace
