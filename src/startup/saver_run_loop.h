@@ -7,8 +7,9 @@
 
 namespace tavro {
 
-// The program's one main loop: a frame, a sleep of the current frame delay, one pass of the
-// event pump, until stopRequested is set by input (inside the pump) or a frame fails.
+// The program's one show loop, for the full-screen saver and for a show inside a host's window
+// alike: a frame, a sleep of the current frame delay, one pass of the event pump, until
+// stopRequested is set (by input or a stop, inside the sleep or the pump) or a frame fails.
 // It runs at least once and allocates nothing.
 void RunShowLoop(SaverDisplay& display, const DisplayState& state, Sleeper& sleeper,
                  EventPump& pump, bool& stopRequested);

@@ -5,7 +5,6 @@
 #include "platform/x11/x11_screen_metrics.h"
 #include "platform/qt/twips.h"
 #include "platform/x11/xrandr_resolution_changer.h"
-#include "startup/saver_run_loop.h"
 
 namespace tavro {
 
@@ -70,10 +69,6 @@ void SaverShow::setUpDisplay() {
 }
 
 void SaverShow::animateFrame() { engine_->AnimateFrame(); }
-
-void SaverShow::runLoop(bool& stopRequested) {
-    RunShowLoop(*this, state_, sleeper_, pump_, stopRequested);
-}
 
 bool SaverShow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == host_ && event->type() == QEvent::Resize && setUp_ && !state_.setupFailed) {

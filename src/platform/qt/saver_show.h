@@ -52,10 +52,6 @@ public:
     void setUpDisplay() override;
     void animateFrame() override;
 
-    // The run loop for a show whose window has no rules of its own: until stopRequested is
-    // set (inside the pump) or a frame fails.
-    void runLoop(bool& stopRequested);
-
     DisplayState& state() { return state_; }
     const SaverSettings& settings() const { return settings_; }
     ResolutionChanger& resolution() { return *resolution_; }

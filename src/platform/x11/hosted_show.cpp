@@ -2,7 +2,7 @@
 
 #include <QPalette>
 
-#include <algorithm>
+#include "startup/saver_run_loop.h"
 
 namespace tavro {
 namespace {
@@ -52,30 +52,18 @@ bool HostedShow::run() {
     show_->setUpDisplay();
     hostWatch_.start();
 
-    const DisplayState& state = show_->state();
-    while (!stopRequested_ && !state.setupFailed) {
-        show_->animateFrame();
-        if (state.setupFailed) break;
-        waitForNextFrame(state.frameDelayMs);
+    // The saver's own loop; the frame delay is slept inside the event loop, so that a stop ends
+    // the wait at once.
+    if (!show_->state().setupFailed) {
+        RunShowLoop(*show_, show_->state(), sleeper_, show_->pump(), stopRequested_);
     }
     hostWatch_.stop();
     return true;
 }
 
-// The frame delay is slept inside the event loop, so that a stop (a signal, the host's window
-// gone) ends even the slowest speed's second-long wait at once.
-void HostedShow::waitForNextFrame(int milliseconds) {
-    if (stopRequested_) return;
-    QEventLoop loop;
-    waiting_ = &loop;
-    QTimer::singleShot(std::max(milliseconds, 0), &loop, &QEventLoop::quit);
-    loop.exec();
-    waiting_.clear();
-}
-
 void HostedShow::stop() {
     stopRequested_ = true;
-    if (waiting_) waiting_->quit();
+    sleeper_.wake();
 }
 
 void HostedShow::followHostWindow() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -11,6 +10,7 @@
 
 #include "platform/x11/foreign_window.h"
 #include "platform/x11/lost_window_guard.h"
+#include "platform/qt/event_loop_sleeper.h"
 #include "platform/qt/saver_show.h"
 #include "platform/qt/termination_signals.h"
 
@@ -36,7 +36,6 @@ public:
 private:
     void stop();
     void followHostWindow();
-    void waitForNextFrame(int milliseconds);
 
     xcb_window_t hostWindow_;
     ShowOptions showOptions_;
@@ -46,8 +45,8 @@ private:
     std::unique_ptr<LostWindowGuard> lostWindowGuard_;
     TerminationSignals signals_;
     QTimer hostWatch_;
-    QPointer<QEventLoop> waiting_;
     bool stopRequested_ = false;
+    EventLoopSleeper sleeper_{stopRequested_};
 };
 
 }  // namespace tavro
