@@ -208,6 +208,18 @@ TEST_F(TextMeshBuilderTest, TextsBeyondLatin1AreBuiltFromGlyphsThatExist) {
     EXPECT_NE(omega.indices.size(), box.indices.size());
 }
 
+// A user's own text in any script the machine's fonts cover: each character comes from a face
+// that has it (the saver's, or a fallback such as a CJK face), never as the missing-glyph box.
+TEST_F(TextMeshBuilderTest, EachCharacterSomeFontHasIsDrawnFromThatFont) {
+    const TextMesh box = builder_.build("\xF4\x8F\xBF\xBF");  // U+10FFFF, in no font
+    for (const char* character : {"ü", "ß", "Ç", "λ", "έ", "Ж", "ы", "你", "好", "世", "界"}) {
+        SCOPED_TRACE(character);
+        const TextMesh mesh = builder_.build(character);
+        ASSERT_FALSE(mesh.indices.empty());
+        EXPECT_NE(mesh.vertices, box.vertices) << "drawn as the missing-glyph box";
+    }
+}
+
 TEST_F(TextMeshBuilderTest, AnyInputBuildsWithoutHarm) {
     struct Case { const char* name; std::string text; bool empty; };
     const std::vector<Case> cases = {

@@ -1,0 +1,212 @@
+// The show's settings given on the hosted show's command line, as XScreenSaver passes them,
+// looked at in what the real program draws.
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host_window_support.h"
+
+namespace tavro::testing {
+namespace {
+
+constexpr milliseconds kFirstPicture{20000};
+constexpr int kWidth = 640;
+constexpr int kHeight = 400;
+
+// A stored size of 90 %, so that a run without --size shows the stored setting is used.
+void StoredSizeNinety(const std::string& configHome) {
+    QSettings file(QString::fromStdString(configHome + "/tavro/tavro.ini"), QSettings::IniFormat);
+    file.setValue("Orvanel Tavro SS - Settings - Advanced/Viewport", "4");
+    file.sync();
+}
+
+std::vector<std::string> InWindow(xcb_window_t window, std::vector<std::string> options) {
+    options.insert(options.begin(), {"--window-id", std::to_string(window)});
+    return options;
+}
+
+class HostedShowOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(x.ok()) << "no X server"; }
+
+    QImage waitForText(const HostWindow& host, ChildProgram& program) {
+        QImage shot;
+        WaitUntil(
+            [&] {
+                shot = x.grab(host.id());
+                return CountLitPixels(shot) > 200 || !program.running();
+            },
+            kFirstPicture, milliseconds(100));
+        return shot;
+    }
+
+    // The text control's window: the one window inside ours, inside the host's.
+    std::optional<XConnection::Geometry> textArea(const HostWindow& host) {
+        const auto ours = x.children(host.id());
+        if (ours.empty()) return std::nullopt;
+        const auto inside = x.children(ours.front());
+        if (inside.empty()) return std::nullopt;
+        return x.geometry(inside.front());
+    }
+
+    // Pictures of the running show, `count` of them `gap` apart.
+    std::vector<QImage> frames(const HostWindow& host, int count, milliseconds gap) {
+        std::vector<QImage> shots;
+        for (int i = 0; i < count; ++i) {
+            std::this_thread::sleep_for(gap);
+            shots.push_back(x.grab(host.id()));
+        }
+        return shots;
+    }
+
+    XConnection x;
+};
+
+TEST_F(HostedShowOptionsTest, SizeGivesTheTextItsShareOfTheWindowOverTheStoredSize) {
+    struct Case {
+        std::vector<std::string> options;
+        int expectedWidth;
+    };
+    const Case cases[] = {
+        {{"--size", "50"}, kWidth * 50 / 100},
+        {{"-size", "70%"}, kWidth * 70 / 100},
+        {{}, kWidth * 90 / 100},  // nothing given: the stored 90 %
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.empty() ? "stored" : c.options.back());
+        HostWindow host(x, 0, 0, kWidth, kHeight);
+        ChildProgram program(InWindow(host.id(), c.options), {}, StoredSizeNinety);
+        ASSERT_GT(CountLitPixels(waitForText(host, program)), 200);
+        const auto area = textArea(host);
+        ASSERT_TRUE(area);
+        EXPECT_NEAR(area->width, c.expectedWidth, 1);
+        EXPECT_NEAR(area->height, kHeight * c.expectedWidth / kWidth, 1);
+        const QRect lit = LitBounds(x.grab(host.id()));
+        EXPECT_TRUE(QRect(area->x, area->y, area->width, area->height).contains(lit))
+            << "the text is drawn outside its share of the window";
+    }
+}
+
+// Green alone: every lit pixel, shaded or not, is a green one.
+TEST_F(HostedShowOptionsTest, OneColourLightsEveryPixelInThatHue) {
+    HostWindow host(x, 0, 0, kWidth, kHeight);
+    ChildProgram program(InWindow(host.id(), {"--no-blue", "--no-red", "--no-yellow", "--no-cyan",
+                                               "--no-magenta", "--green", "--colour-interval",
+                                               "5", "--message-interval", "5"}));
+    ASSERT_GT(CountLitPixels(waitForText(host, program)), 200);
+    int lit = 0;
+    int offHue = 0;
+    const auto shots = frames(host, 8, milliseconds(250));
+    for (const QImage& shot : shots) {
+        for (int yy = 0; yy < shot.height(); ++yy) {
+            for (int xx = 0; xx < shot.width(); ++xx) {
+                const QRgb pixel = shot.pixel(xx, yy);
+                const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+                if (r + g + b <= 60) continue;
+                ++lit;
+                if (g < 40 || r > g / 3 + 8 || b > g / 3 + 8) ++offHue;
+            }
+        }
+    }
+    SaveScreenshot(shots.back(), "hosted_show_green_only.png");
+    ASSERT_GT(lit, 2000);
+    EXPECT_EQ(offHue, 0) << "of " << lit << " lit pixels";
+}
+
+// How elongated the lit shape is: the ratio of the long to the short axis of its spread. A turn
+// in the plane of the screen and a change of size keep it; a turn about X or Y squeezes the
+// letters along one axis and changes it.
+double Elongation(const QImage& image) {
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qRed(pixel) + qGreen(pixel) + qBlue(pixel) <= 60) continue;
+            n += 1;
+            sx += x;
+            sy += y;
+            sxx += double(x) * x;
+            syy += double(y) * y;
+            sxy += double(x) * y;
+        }
+    }
+    if (n < 200) return 0;
+    const double cxx = sxx / n - (sx / n) * (sx / n);
+    const double cyy = syy / n - (sy / n) * (sy / n);
+    const double cxy = sxy / n - (sx / n) * (sy / n);
+    const double mean = (cxx + cyy) / 2;
+    const double spread = std::sqrt((cxx - cyy) * (cxx - cyy) / 4 + cxy * cxy);
+    return std::sqrt((mean + spread) / std::max(mean - spread, 1e-9));
+}
+
+std::pair<double, double> ElongationRange(const std::vector<QImage>& shots) {
+    double low = 1e9, high = 0;
+    for (const QImage& shot : shots) {
+        const double e = Elongation(shot);
+        if (e == 0) continue;
+        low = std::min(low, e);
+        high = std::max(high, e);
+    }
+    return {low, high};
+}
+
+TEST_F(HostedShowOptionsTest, TheZAxisEffectAloneNeverForeshortensTheLetters) {
+    std::pair<double, double> zOnly, xOnly;
+    for (const char* effect : {"z", "x"}) {
+        SCOPED_TRACE(effect);
+        HostWindow host(x, 0, 0, kWidth, kHeight);
+        ChildProgram program(InWindow(host.id(), {"--effect", effect, "--size", "50",
+                                                   "--speed", "6", "--message-interval", "1800"}));
+        ASSERT_GT(CountLitPixels(waitForText(host, program)), 200);
+        const auto shots = frames(host, 24, milliseconds(120));
+        SaveScreenshot(shots.back(), std::string("hosted_show_effect_") + effect + ".png");
+        (std::string(effect) == "z" ? zOnly : xOnly) = ElongationRange(shots);
+        std::printf("effect %s: elongation %.2f to %.2f\n", effect, ElongationRange(shots).first,
+                    ElongationRange(shots).second);
+    }
+    // "Orvanel" is about four times as wide as it is high, whichever way it turns in the plane.
+    EXPECT_GT(zOnly.first, 2.0);
+    EXPECT_LT(zOnly.second / zOnly.first, 1.15) << zOnly.first << " to " << zOnly.second;
+    EXPECT_GT(xOnly.second / xOnly.first, 1.5) << "the X turn showed no foreshortening either: "
+                                               << xOnly.first << " to " << xOnly.second;
+}
+
+// The user's own words in four scripts, each from the fonts on the machine: drawn, in the
+// window, with the show going on.
+TEST_F(HostedShowOptionsTest, OwnTextInLatinGreekCyrillicAndChinese) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"latin", "Grüß Gott\\nÇa va"},
+        {"greek", "Καλημέρα\\nκόσμε"},
+        {"cyrillic", "Привет\nмир"},
+        {"cjk", "你好\\n世界"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWindow host(x, 0, 0, kWidth, kHeight);
+        ChildProgram program(InWindow(host.id(), {"--text", c.text, "--effect", "z", "--size", "90"}));
+        const QImage shot = waitForText(host, program);
+        ASSERT_GT(CountLitPixels(shot), 200) << "nothing drawn";
+        std::this_thread::sleep_for(milliseconds(600));
+        SaveScreenshot(x.grab(host.id()), std::string("hosted_show_text_") + c.name + ".png");
+        EXPECT_TRUE(program.running());
+        program.signal(SIGTERM);
+        EXPECT_TRUE(program.waitForExit(milliseconds(2000)));
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace tavro::testing
