@@ -1,0 +1,836 @@
+#include "platform/win32/settings_form.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "dialog/support_links.h"
+#include "platform/win32/control_command_id.h"
+#include "platform/win32/dialog_template.h"
+#include "platform/win32/line_breaks.h"
+#include "platform/win32/program_icon.h"
+#include "platform/win32/typing_filter.h"
+#include "platform/win32/wide_text.h"
+
+namespace tavro::win32 {
+
+namespace {
+
+using dialog::ControlId;
+using dialog::ControlKind;
+using dialog::ControlLayout;
+using dialog::Tab;
+using C = ControlId;
+
+bool SizesToText(const ControlLayout& entry) {
+    return (entry.kind == ControlKind::Label || entry.kind == ControlKind::LinkLabel) &&
+           entry.width == dialog::kAuto;
+}
+
+// A label of fixed width wraps its text; one that sizes itself to its text does not.
+bool Wraps(const ControlLayout& entry) {
+    return (entry.kind == ControlKind::Label || entry.kind == ControlKind::LinkLabel) &&
+           entry.width != dialog::kAuto;
+}
+
+bool Coloured(const ControlLayout& entry) {
+    return entry.colour.red || entry.colour.green || entry.colour.blue;
+}
+
+int ResolutionIndex(ControlId id) {
+    for (int i = 0; i < 3; ++i) {
+        if (dialog::kResolutionOptions[i] == id) return i;
+    }
+    return -1;
+}
+
+struct ClassAndStyle {
+    const wchar_t* windowClass;
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+ClassAndStyle WindowKind(const ControlLayout& entry) {
+    const DWORD common = WS_CHILD | WS_VISIBLE;
+    switch (entry.kind) {
+        case ControlKind::Label: {
+            const DWORD align = entry.centredText   ? SS_CENTER
+                                : SizesToText(entry) ? SS_LEFTNOWORDWRAP
+                                                     : SS_LEFT;
+            return {L"STATIC", common | SS_NOPREFIX | align, 0};
+        }
+        case ControlKind::LinkLabel:
+            return {L"STATIC",
+                    common | SS_NOPREFIX | SS_NOTIFY | (entry.centredText ? SS_CENTER : SS_LEFT), 0};
+        case ControlKind::Frame:
+            return {L"BUTTON", common | BS_GROUPBOX | WS_GROUP, 0};
+        case ControlKind::Rule:
+            return {L"STATIC", common | SS_ETCHEDHORZ, 0};
+        case ControlKind::Line:
+            return {L"STATIC", common | SS_BLACKRECT, 0};
+        case ControlKind::TextBox:
+            return {L"EDIT", common | ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+                    WS_EX_CLIENTEDGE};
+        case ControlKind::UpDown:
+            // The up-down names no range of its own: the dialog's logic steps the count, so it
+            // neither writes into its buddy nor stops by itself.
+            return {UPDOWN_CLASSW, common | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0};
+        case ControlKind::ComboBox:
+            return {L"COMBOBOX", common | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 0};
+        case ControlKind::CheckBox:
+            return {L"BUTTON", common | BS_CHECKBOX | WS_TABSTOP | WS_GROUP, 0};
+        case ControlKind::OptionButton:
+            return {L"BUTTON",
+                    common | BS_RADIOBUTTON | (entry.id == C::optRes0 ? WS_GROUP | WS_TABSTOP : 0u),
+                    0};
+        case ControlKind::Slider:
+            return {TRACKBAR_CLASSW,
+                    common | TBS_HORZ | TBS_BOTTOM | TBS_AUTOTICKS | TBS_ENABLESELRANGE |
+                        TBS_FIXEDLENGTH | WS_TABSTOP | WS_GROUP,
+                    0};
+        case ControlKind::Button:
+            return {L"BUTTON",
+                    common | WS_TABSTOP | WS_GROUP |
+                        (entry.id == C::cmdOk ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                    0};
+        case ControlKind::TabControl:
+            return {WC_TABCONTROLW, common | WS_TABSTOP | WS_GROUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                    WS_EX_CONTROLPARENT};
+    }
+    return {L"STATIC", common, 0};
+}
+
+// The DPI of a monitor, from shcore where the system has it, else the system DPI.
+int MonitorDpi(HMONITOR monitor) {
+    using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    if (HMODULE shcore = LoadLibraryW(L"shcore.dll")) {
+        auto get = reinterpret_cast<GetDpiForMonitorFn>(
+            reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")));
+        UINT x = 0, y = 0;
+        const bool known = get && SUCCEEDED(get(monitor, 0, &x, &y)) && x > 0;
+        FreeLibrary(shcore);
+        if (known) return static_cast<int>(x);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+// Tab pages in the system's theme draw the tab's own background, where the system has themes.
+void UseTabBackground(HWND page) {
+    using EnableThemeDialogTextureFn = HRESULT(WINAPI*)(HWND, DWORD);
+    if (HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll")) {
+        auto enable = reinterpret_cast<EnableThemeDialogTextureFn>(
+            reinterpret_cast<void*>(GetProcAddress(uxtheme, "EnableThemeDialogTexture")));
+        if (enable) enable(page, 6 /* ETDT_ENABLETAB */);
+        // Kept loaded: the texture is drawn by it for as long as the page lives.
+    }
+}
+
+}  // namespace
+
+// ----- Opening and the modal loop -----
+
+bool RunSettingsDialog(HWND owner, SettingsDialogServices services) {
+    try {
+        SettingsForm form(owner, std::move(services));
+        if (!form.open()) return false;
+        form.runModal();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+SettingsForm::SettingsForm(HWND owner, SettingsDialogServices services)
+    : owner_(owner), services_(std::move(services)) {}
+
+SettingsForm::~SettingsForm() {
+    if (window_) DestroyWindow(window_);
+    if (toolTips_) DestroyWindow(toolTips_);
+    if (hiddenOwner_) DestroyWindow(hiddenOwner_);
+}
+
+bool SettingsForm::open() {
+    const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                       ICC_TAB_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES |
+                                           ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    if (!InitCommonControlsEx(&classes)) return false;
+    if (!makeWindows()) return false;
+    try {
+        const std::string homePage = services_.configuration.homePage;
+        const std::string email = services_.configuration.supportEmail;
+        logic_ = std::make_unique<dialog::SettingsDialog>(*this, services_.store, services_.settings,
+                                                          services_.system,
+                                                          services_.configuration);
+        showText(C::lblEmail, email);
+        addToolTip(dialog::LayoutOf(C::lblWeb), control(C::lblWeb));
+        logic_->Form_Load();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return !failed_;
+}
+
+void SettingsForm::runModal() {
+    if (owner_) EnableWindow(owner_, FALSE);
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(C::SSTab)), TRUE);
+    MSG message;
+    while (!done_) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(message.wParam));  // for the caller's own loop
+            break;
+        }
+        if (got == -1) break;
+        if (keyboardShortcut(message)) continue;
+        if (!IsDialogMessageW(window_, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    // The owner takes the activation back before the dialog goes.
+    if (owner_) EnableWindow(owner_, TRUE);
+    ShowWindow(window_, SW_HIDE);
+}
+
+// ----- Building -----
+
+int SettingsForm::pixels(double twips) const {
+    return static_cast<int>(std::lround(twips * dpi_ / 1440.0));
+}
+
+bool SettingsForm::makeWindows() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    monitor_ = owner_ ? MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST)
+                      : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    dpi_ = MonitorDpi(monitor_);
+    fonts_ = std::make_unique<DialogFonts>(dpi_);
+
+    HWND owner = owner_;
+    if (!owner) {
+        // An owned window stays out of the task bar; a dialog of its own has no other owner.
+        hiddenOwner_ = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0,
+                                       nullptr, nullptr, instance, nullptr);
+        owner = hiddenOwner_;
+    }
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK;
+    const DWORD extended = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    const EmptyDialogTemplate form = MakeDialogTemplate(style, extended);
+    window_ = CreateDialogIndirectParamW(instance, TemplateOf(form), owner, FormProc,
+                                         reinterpret_cast<LPARAM>(this));
+    if (!window_) return false;
+    SetWindowTextW(window_, Widen(dialog::kFormCaption).c_str());
+    SetProgramIcon(window_, dpi_);
+
+    // The form's size is its inside, as the controls' places count from there.
+    RECT outer{0, 0, pixels(dialog::kFormWidthTwips), pixels(dialog::kFormHeightTwips)};
+    AdjustWindowRectEx(&outer, style, FALSE, extended);
+    SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                instance, nullptr);
+    for (const ControlLayout& entry : dialog::DialogLayout()) {
+        makeControl(entry);
+        if (!control(entry.id)) return false;
+    }
+    return true;
+}
+
+HWND SettingsForm::control(ControlId id) const {
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second.window;
+}
+
+ControlId SettingsForm::idOf(HWND window) const {
+    for (const auto& [id, placed] : controls_) {
+        if (placed.window == window) return id;
+    }
+    return C::frmSettings;
+}
+
+HWND SettingsForm::parentWindow(const ControlLayout& entry) const {
+    if (entry.parent == C::frmSettings) return window_;
+    return pages_[static_cast<int>(entry.tab)];
+}
+
+// Where a control's twips count from, in pixels of its window's parent. Controls on a tab count
+// from the tab control's corner while their page starts below the tab row; controls in a frame
+// count from the frame's corner, and the frame's caption sits on its top line.
+POINT SettingsForm::origin(const ControlLayout& entry) const {
+    if (entry.parent == C::frmSettings) return {0, 0};
+    RECT page{};
+    GetWindowRect(pages_[static_cast<int>(entry.tab)], &page);
+    RECT tabs{};
+    GetWindowRect(control(C::SSTab), &tabs);
+    const POINT pageOffset{page.left - tabs.left, page.top - tabs.top};
+    if (entry.parent == C::SSTab) return {-pageOffset.x, -pageOffset.y};
+    const RECT& frame = controls_.at(entry.parent).rect;
+    return {frame.left, frame.top};
+}
+
+SIZE SettingsForm::textSize(ControlId id, int wrapWidth) const {
+    HWND made = control(id);
+    const int length = GetWindowTextLengthW(made);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    GetWindowTextW(made, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    HDC dc = GetDC(made);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)));
+    RECT measured{0, 0, wrapWidth > 0 ? wrapWidth : 0, 0};
+    UINT format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
+    if (wrapWidth > 0) format |= DT_WORDBREAK;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    if (text.empty()) {
+        measured.bottom = metrics.tmHeight;
+    } else {
+        DrawTextW(dc, text.c_str(), length, &measured, format);
+        // A face made bold by the system can draw wider than it measures.
+        const int slack = metrics.tmWeight >= FW_BOLD ? metrics.tmAveCharWidth / 2 : 1;
+        if (wrapWidth == 0) measured.right += metrics.tmOverhang + slack;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(made, dc);
+    return {measured.right - measured.left, measured.bottom - measured.top};
+}
+
+RECT SettingsForm::designRect(const ControlLayout& entry, HWND made) const {
+    const POINT from = origin(entry);
+    (void)made;
+    const int left = entry.left == dialog::kCentred ? 0 : pixels(entry.left);
+    int top = pixels(entry.top);
+    int width = entry.width == dialog::kAuto ? 0 : pixels(entry.width);
+    int height = entry.height == dialog::kAuto ? 0 : pixels(entry.height);
+    if (entry.kind == ControlKind::Line) height = 1;
+    if (entry.kind == ControlKind::Rule) {
+        top += height / 2 - 1;
+        height = 2;
+    }
+    return {from.x + left, from.y + top, from.x + left + width, from.y + top + height};
+}
+
+void SettingsForm::makeControl(const ControlLayout& entry) {
+    const ClassAndStyle kind = WindowKind(entry);
+    HWND parent = parentWindow(entry);
+    HWND made = CreateWindowExW(kind.extendedStyle, kind.windowClass, L"", kind.style, 0,
+                                0, 0, 0, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(CommandId(entry.id))),
+                                GetModuleHandleW(nullptr), nullptr);
+    if (!made) return;
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->font(entry.font)), FALSE);
+    controls_[entry.id] = Placed{made, RECT{}};
+
+    switch (entry.kind) {
+        case ControlKind::TabControl: {
+            for (int i = 0; i < 4; ++i) {
+                const std::wstring caption = Widen(dialog::kTabCaptions[i]);
+                TCITEMW item{};
+                item.mask = TCIF_TEXT;
+                item.pszText = const_cast<wchar_t*>(caption.c_str());
+                SendMessageW(made, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+            }
+            break;
+        }
+        case ControlKind::ComboBox:
+            SubclassTypingFilter(made);
+            SendMessageW(made, CB_SETMINVISIBLE, 10, 0);
+            break;
+        case ControlKind::UpDown:
+            SendMessageW(made, UDM_SETRANGE32, 0, 1000000);
+            SendMessageW(made, UDM_SETPOS32, 0, 500000);
+            break;
+        case ControlKind::Slider:
+            // A thumb shorter than the control leaves room for the ticks below it.
+            SendMessageW(made, TBM_SETTHUMBLENGTH, MulDiv(16, dpi_, 96), 0);
+            SendMessageW(made, TBM_SETRANGE, FALSE, MAKELPARAM(1, 9));
+            SendMessageW(made, TBM_SETLINESIZE, 0, 1);
+            SendMessageW(made, TBM_SETPAGESIZE, 0, 1);
+            SendMessageW(made, TBM_SETTICFREQ, 1, 0);
+            SendMessageW(made, TBM_SETPOS, TRUE, 1);
+            break;
+        case ControlKind::OptionButton:
+            SendMessageW(made, BM_SETCHECK, entry.id == C::optRes0 ? BST_CHECKED : BST_UNCHECKED, 0);
+            break;
+        default:
+            break;
+    }
+
+    controls_[entry.id].rect = designRect(entry, made);
+    setText(entry.id, entry.text ? entry.text : "");
+    if (SizesToText(entry) || entry.height == dialog::kAuto) {
+        resizeToText(entry.id);
+    } else {
+        moveControl(entry.id);
+    }
+    addToolTip(entry, made);
+
+    if (entry.kind == ControlKind::TabControl) {
+        // The pages fill the tab control's display area and hold the controls of their tab.
+        RECT area{};
+        GetClientRect(made, &area);
+        TabCtrl_AdjustRect(made, FALSE, &area);
+        const EmptyDialogTemplate page = MakeDialogTemplate(DS_CONTROL | WS_CHILD, 0);
+        for (int i = 0; i < 4; ++i) {
+            pages_[i] = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), TemplateOf(page),
+                                                   made, PageProc, reinterpret_cast<LPARAM>(this));
+            if (!pages_[i]) {
+                failed_ = true;
+                return;
+            }
+            UseTabBackground(pages_[i]);
+            SetWindowPos(pages_[i], nullptr, area.left, area.top, area.right - area.left,
+                         area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        showPage(Tab::General);
+    }
+}
+
+void SettingsForm::moveControl(ControlId id) {
+    Placed& placed = controls_.at(id);
+    RECT shown = placed.rect;
+    if (dialog::LayoutOf(id).kind == ControlKind::ComboBox) {
+        // A drop-down list's window reaches down over its open list; the closed box keeps the
+        // height of the layout.
+        const int closed = shown.bottom - shown.top;
+        SendMessageW(placed.window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), closed - 6);
+        const int row = static_cast<int>(SendMessageW(placed.window, CB_GETITEMHEIGHT, 0, 0));
+        shown.bottom = shown.top + closed + 10 * row + 2;
+    }
+    SetWindowPos(placed.window, nullptr, shown.left, shown.top, shown.right - shown.left,
+                 shown.bottom - shown.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SettingsForm::resizeToText(ControlId id) {
+    const ControlLayout& entry = dialog::LayoutOf(id);
+    RECT& rect = controls_.at(id).rect;
+    const SIZE size = textSize(id, SizesToText(entry) ? 0 : rect.right - rect.left);
+    if (SizesToText(entry)) rect.right = rect.left + size.cx;
+    if (entry.height == dialog::kAuto) rect.bottom = rect.top + size.cy;
+    moveControl(id);
+}
+
+void SettingsForm::addToolTip(const ControlLayout& entry, HWND made) {
+    std::string tip = entry.toolTip ? entry.toolTip : "";
+    if (entry.id == C::lblWeb) tip = services_.configuration.homePage;
+    if (tip.empty() || !toolTips_) return;
+    std::wstring text = Widen(tip);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.lpszText = text.data();
+    if (entry.kind == ControlKind::Frame) {
+        // A frame lets the pointer through to its page, so the tip belongs to the page's area.
+        tool.hwnd = GetParent(made);
+        tool.uId = static_cast<UINT_PTR>(CommandId(entry.id));
+        tool.rect = controls_.at(entry.id).rect;
+    } else {
+        tool.uFlags |= TTF_IDISHWND;
+        tool.hwnd = GetParent(made);
+        tool.uId = reinterpret_cast<UINT_PTR>(made);
+    }
+    SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void SettingsForm::showPage(Tab tab) {
+    const int shown = static_cast<int>(tab);
+    HWND focus = GetFocus();
+    for (int i = 0; i < 4; ++i) {
+        if (i != shown && pages_[i] && IsChild(pages_[i], focus)) {
+            // The focus never stays on a control that is hidden with its page.
+            SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(C::SSTab)), TRUE);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (pages_[i]) ShowWindow(pages_[i], i == shown ? SW_SHOW : SW_HIDE);
+    }
+}
+
+// ----- Messages -----
+
+template <typename Action>
+void SettingsForm::guarded(Action action) {
+    // No fault of a handler may end the dialog or leave through the system's message dispatch.
+    try {
+        action();
+    } catch (const std::exception&) {
+    }
+}
+
+INT_PTR CALLBACK SettingsForm::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        return FALSE;
+    }
+    auto* form = reinterpret_cast<SettingsForm*>(GetWindowLongPtrW(window, DWLP_USER));
+    return form ? form->handle(window, message, wParam, lParam) : FALSE;
+}
+
+INT_PTR CALLBACK SettingsForm::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return FormProc(window, message, wParam, lParam);
+}
+
+INT_PTR SettingsForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (lParam) {
+                command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+            } else if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                command(control(LOWORD(wParam) == IDOK ? C::cmdOk : C::cmdCancel), BN_CLICKED);
+            }
+            return TRUE;
+        case WM_NOTIFY: {
+            LRESULT result = 0;
+            if (!notify(*reinterpret_cast<const NMHDR*>(lParam), result)) return FALSE;
+            SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+            return TRUE;
+        }
+        case WM_HSCROLL:
+            if (lParam) slid(reinterpret_cast<HWND>(lParam));
+            return TRUE;
+        case WM_CTLCOLORSTATIC:
+            if (HBRUSH brush = colourStatic(reinterpret_cast<HWND>(lParam),
+                                            reinterpret_cast<HDC>(wParam))) {
+                return reinterpret_cast<INT_PTR>(brush);
+            }
+            return FALSE;
+        case WM_SETCURSOR:
+            if (linkCursor(reinterpret_cast<HWND>(wParam))) {
+                SetWindowLongPtrW(window, DWLP_MSGRESULT, TRUE);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_CLOSE:
+            if (window == window_) {
+                // The close box ends the dialog as Cancel does: nothing is written.
+                guarded([this] { logic_->cmdCancel_Click(); });
+                return TRUE;
+            }
+            return FALSE;
+        default:
+            return FALSE;
+    }
+}
+
+void SettingsForm::command(HWND from, int code) {
+    if (pushing_ > 0 || !logic_) return;
+    const ControlId id = idOf(from);
+    if (id == C::frmSettings) return;
+    const ControlLayout& entry = dialog::LayoutOf(id);
+    guarded([&] {
+        switch (entry.kind) {
+            case ControlKind::Button:
+                if (code != BN_CLICKED) return;
+                switch (id) {
+                    case C::cmdHelp: logic_->cmdHelp_Click(); break;
+                    case C::cmdOk: logic_->cmdOK_Click(); break;
+                    case C::cmdCancel: logic_->cmdCancel_Click(); break;
+                    case C::cmdApply: logic_->cmdApply_Click(); break;
+                    case C::cmdGenDef: logic_->cmdGenDef_Click(); break;
+                    case C::cmdAdvDef: logic_->cmdAdvDef_Click(); break;
+                    default: break;
+                }
+                return;
+            case ControlKind::CheckBox:
+                if (code == BN_CLICKED) logic_->userClicksCheckBox(id);
+                return;
+            case ControlKind::OptionButton:
+                if (code == BN_CLICKED) logic_->userSelectsOption(ResolutionIndex(id));
+                return;
+            case ControlKind::LinkLabel:
+                if (code != STN_CLICKED) return;
+                if (id == C::lblWeb) logic_->lblWeb_Click();
+                if (id == C::lblEmail) logic_->lblEmail_Click();
+                return;
+            case ControlKind::ComboBox:
+                // A list that is open only shows where the user is; the choice counts when it
+                // closes on an item, and an open list left without choosing changes nothing.
+                if (code == CBN_SELCHANGE && !SendMessageW(from, CB_GETDROPPEDSTATE, 0, 0)) {
+                    listClosed(id, true);
+                } else if (code == CBN_SELENDOK || code == CBN_CLOSEUP) {
+                    listClosed(id, true);
+                } else if (code == CBN_SELENDCANCEL) {
+                    listClosed(id, false);
+                }
+                return;
+            default:
+                return;
+        }
+    });
+}
+
+void SettingsForm::listClosed(ControlId id, bool chosen) {
+    HWND list = control(id);
+    const int shown = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
+    const int held = logic_->listIndex(id);
+    if (shown == held) return;
+    if (chosen && shown >= 0) {
+        logic_->userChoosesItem(id, shown);
+    } else {
+        showListIndex(id, held);
+    }
+}
+
+bool SettingsForm::notify(const NMHDR& header, LRESULT& result) {
+    if (!logic_) return false;
+    const ControlId id = idOf(header.hwndFrom);
+    if (id == C::SSTab && header.code == static_cast<UINT>(TCN_SELCHANGE)) {
+        if (pushing_ > 0) return true;
+        const int index = TabCtrl_GetCurSel(header.hwndFrom);
+        if (index < 0) return true;
+        showPage(static_cast<Tab>(index));
+        guarded([&] { logic_->userSelectsTab(static_cast<Tab>(index)); });
+        return true;
+    }
+    if ((id == C::udText || id == C::udColor) && header.code == static_cast<UINT>(UDN_DELTAPOS)) {
+        const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
+        if (pushing_ == 0 && change.iDelta != 0) {
+            guarded([&] { logic_->userStepsUpDown(id, change.iDelta > 0 ? +1 : -1); });
+        }
+        result = TRUE;  // the up-down's own position never moves
+        return true;
+    }
+    return false;
+}
+
+void SettingsForm::slid(HWND from) {
+    if (pushing_ > 0 || !logic_ || idOf(from) != C::sldSpeed) return;
+    const int position = static_cast<int>(SendMessageW(from, TBM_GETPOS, 0, 0));
+    guarded([&] { logic_->userMovesSlider(position); });
+}
+
+HBRUSH SettingsForm::colourStatic(HWND from, HDC dc) {
+    const ControlId id = idOf(from);
+    if (id == C::frmSettings) return nullptr;
+    const ControlLayout& entry = dialog::LayoutOf(id);
+    if (!Coloured(entry)) return nullptr;
+    SetTextColor(dc, RGB(entry.colour.red, entry.colour.green, entry.colour.blue));
+    SetBkMode(dc, TRANSPARENT);
+    // Transparent text on the parent's own background, themed or plain; showText repaints the
+    // parent beneath whenever the text changes.
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+}
+
+bool SettingsForm::linkCursor(HWND over) {
+    const ControlId id = idOf(over);
+    if (id != C::lblWeb && id != C::lblEmail) return false;
+    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649) /* IDC_HAND */));
+    return true;
+}
+
+// Ctrl+Tab and Ctrl+Page Down show the next tab, Ctrl+Shift+Tab and Ctrl+Page Up the one
+// before, from any control of the dialog; the key never reaches the control.
+bool SettingsForm::keyboardShortcut(const MSG& message) {
+    if (message.message != WM_KEYDOWN || !window_) return false;
+    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    if (GetKeyState(VK_CONTROL) >= 0) return false;
+    int direction = 0;
+    if (message.wParam == VK_TAB) direction = GetKeyState(VK_SHIFT) < 0 ? -1 : +1;
+    if (message.wParam == VK_NEXT) direction = +1;
+    if (message.wParam == VK_PRIOR) direction = -1;
+    if (direction == 0) return false;
+    switchTabByKey(direction);
+    return true;
+}
+
+void SettingsForm::switchTabByKey(int direction) {
+    HWND tabs = control(C::SSTab);
+    const int next = (TabCtrl_GetCurSel(tabs) + direction + 4) % 4;
+    TabCtrl_SetCurSel(tabs, next);
+    showPage(static_cast<Tab>(next));
+    guarded([&] { logic_->userSelectsTab(static_cast<Tab>(next)); });
+}
+
+// ----- DialogView -----
+
+namespace {
+
+// While the form sets a control, the control's notifications are the form's own doing.
+class Pushing {
+public:
+    explicit Pushing(int& depth) : depth_(depth) { ++depth_; }
+    ~Pushing() { --depth_; }
+    Pushing(const Pushing&) = delete;
+    Pushing& operator=(const Pushing&) = delete;
+
+private:
+    int& depth_;
+};
+
+}  // namespace
+
+void SettingsForm::setText(ControlId id, std::string_view text) {
+    HWND made = control(id);
+    std::wstring shown = Widen(text);
+    if (Wraps(dialog::LayoutOf(id)) && !shown.empty()) {
+        const RECT& rect = controls_.at(id).rect;
+        HDC dc = GetDC(made);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)));
+        shown = BreakAtBlanks(dc, shown, rect.right - rect.left);
+        SelectObject(dc, old);
+        ReleaseDC(made, dc);
+    }
+    SetWindowTextW(made, shown.c_str());
+}
+
+void SettingsForm::showText(ControlId id, std::string_view text) {
+    HWND made = control(id);
+    if (!made) return;
+    const Pushing pushing(pushing_);
+    setText(id, text);
+    const ControlLayout& entry = dialog::LayoutOf(id);
+    if (entry.kind == ControlKind::Label || entry.kind == ControlKind::LinkLabel) {
+        if (SizesToText(entry) || entry.height == dialog::kAuto) resizeToText(id);
+        // Labels draw on their parent's background: repaint it beneath the old and new text.
+        HWND parent = GetParent(made);
+        RECT area{};
+        GetWindowRect(made, &area);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+        RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+}
+
+void SettingsForm::showItems(ControlId id, const std::vector<std::string>& items) {
+    HWND list = control(id);
+    const Pushing pushing(pushing_);
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : items) {
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+    }
+}
+
+void SettingsForm::showListIndex(ControlId id, int index) {
+    const Pushing pushing(pushing_);
+    SendMessageW(control(id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void SettingsForm::showCheckValue(ControlId id, int value) {
+    const Pushing pushing(pushing_);
+    const WPARAM state = value == 1 ? BST_CHECKED : value == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
+    SendMessageW(control(id), BM_SETCHECK, state, 0);
+}
+
+void SettingsForm::showSliderPosition(ControlId id, int position) {
+    const Pushing pushing(pushing_);
+    HWND slider = control(id);
+    SendMessageW(slider, TBM_SETPOS, TRUE, position);
+    // The selection fills the track from "Slow" up to the chosen speed.
+    SendMessageW(slider, TBM_SETSELSTART, FALSE, 1);
+    SendMessageW(slider, TBM_SETSELEND, TRUE, position);
+}
+
+void SettingsForm::showOptionSelected(ControlId id) {
+    const Pushing pushing(pushing_);
+    for (ControlId option : dialog::kResolutionOptions) {
+        SendMessageW(control(option), BM_SETCHECK, option == id ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+}
+
+void SettingsForm::showEnabled(ControlId id, bool enabled) {
+    HWND made = control(id);
+    const Pushing pushing(pushing_);
+    if (!enabled && GetFocus() == made) {
+        // A button that greys itself hands the focus to OK, where Enter would have gone anyway,
+        // rather than to the start of the tab order.
+        SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(C::cmdOk)), TRUE);
+    }
+    EnableWindow(made, enabled ? TRUE : FALSE);
+}
+
+void SettingsForm::showTab(Tab tab) {
+    const Pushing pushing(pushing_);
+    TabCtrl_SetCurSel(control(C::SSTab), static_cast<int>(tab));
+    showPage(tab);
+}
+
+void SettingsForm::placeLeftPixels(ControlId id, int left) {
+    RECT& rect = controls_.at(id).rect;
+    const ControlLayout& entry = dialog::LayoutOf(id);
+    const int shift = origin(entry).x + left - rect.left;
+    OffsetRect(&rect, shift, 0);
+    moveControl(id);
+}
+
+void SettingsForm::placeLeftTwips(ControlId id, int left) { placeLeftPixels(id, pixels(left)); }
+
+void SettingsForm::placeForm(int leftTwips, int topTwips) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor_, &info);
+    SetWindowPos(window_, nullptr, info.rcMonitor.left + pixels(leftTwips),
+                 info.rcMonitor.top + pixels(topTwips), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int SettingsForm::widthPixels(ControlId id) {
+    const RECT& rect = controls_.at(id).rect;
+    return rect.right - rect.left;
+}
+
+int SettingsForm::widthTwips(ControlId id) {
+    return static_cast<int>(std::lround(widthPixels(id) * twipsPerPixelX()));
+}
+
+double SettingsForm::twipsPerPixelX() { return 1440.0 / dpi_; }
+
+double SettingsForm::twipsPerPixelY() { return 1440.0 / dpi_; }
+
+int SettingsForm::desktopWidthTwips() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor_, &info);
+    return static_cast<int>(
+        std::lround((info.rcMonitor.right - info.rcMonitor.left) * twipsPerPixelX()));
+}
+
+int SettingsForm::desktopHeightTwips() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor_, &info);
+    return static_cast<int>(
+        std::lround((info.rcMonitor.bottom - info.rcMonitor.top) * twipsPerPixelY()));
+}
+
+int SettingsForm::formWidthTwips() { return dialog::kFormWidthTwips; }
+
+int SettingsForm::formHeightTwips() { return dialog::kFormHeightTwips; }
+
+bool SettingsForm::openAddress(const std::string& address) {
+    if (address.empty()) return false;
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
+        window_, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+// The help document is the one beside the program, never one of the current folder, where
+// anyone may have put a file of that name.
+bool SettingsForm::openHelpDocument() {
+    const std::wstring& folder = services_.programFolder;
+    if (folder.empty()) return false;
+    const std::wstring path = folder + L"\\" + Widen(dialog::kHelpDocumentName);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return false;
+    }
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(window_, L"open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
+    return result > 32;
+}
+
+void SettingsForm::showWarning(const std::string& title, const std::string& text) {
+    MessageBoxW(window_, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_ICONWARNING);
+}
+
+void SettingsForm::closeDialog() { done_ = true; }
+
+}  // namespace tavro::win32
