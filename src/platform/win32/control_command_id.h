@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "dialog/control_id.h"
+#include "platform/ports/control_id.h"
 
 namespace tavro::win32 {
 

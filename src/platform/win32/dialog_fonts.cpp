@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "platform/win32/wide_text.h"
+#include "platform/win32/wide_conversion.h"
 
 namespace tavro::win32 {
 

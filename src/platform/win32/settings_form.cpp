@@ -13,7 +13,7 @@
 #include "platform/win32/line_breaks.h"
 #include "platform/win32/program_icon.h"
 #include "platform/win32/typing_filter.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/wide_conversion.h"
 
 namespace tavro::win32 {
 
@@ -147,7 +147,7 @@ bool RunSettingsDialog(HWND owner, SettingsDialogServices services) {
 }
 
 SettingsForm::SettingsForm(HWND owner, SettingsDialogServices services)
-    : owner_(owner), services_(std::move(services)) {}
+    : owner_(owner && IsWindow(owner) ? owner : nullptr), services_(std::move(services)) {}
 
 SettingsForm::~SettingsForm() {
     if (window_) DestroyWindow(window_);

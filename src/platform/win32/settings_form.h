@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "dialog/control_id.h"
+#include "platform/ports/control_id.h"
 #include "dialog/dialog_layout.h"
-#include "dialog/dialog_view.h"
+#include "platform/ports/dialog_view.h"
 #include "dialog/settings_dialog.h"
 #include "platform/win32/dialog_fonts.h"
 

@@ -6,17 +6,24 @@
 //   dialog_probe box               a message box of the program: its title, text and OK button
 //   dialog_probe host FILE         makes a top-level window, writes its handle into FILE and
 //                                  stays until that window is closed
+//   dialog_probe keep              keeps a hidden window for the whole test run, so that Wine's
+//                                  desktop never restarts between two programs
+//   dialog_probe enabled HWND      whether that window takes input
+//   dialog_probe record FILE ARGS  appends its arguments to FILE: the handler that the shell
+//                                  runs for the addresses and the document the dialog opens
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "dialog/control_id.h"
+#include "platform/ports/control_id.h"
 #include "platform/win32/control_command_id.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/wide_conversion.h"
 
 namespace {
 
@@ -197,6 +204,25 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+int Keep() {
+    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    MSG message;
+    while (window && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    return 0;
+}
+
+int Record(int argc, wchar_t** argv) {
+    FILE* out = _wfopen(argv[2], L"a");
+    if (!out) return 1;
+    for (int i = 3; i < argc; ++i) {
+        std::fprintf(out, "%s%s", i > 3 ? " " : "", tavro::win32::Narrow(argv[i]).c_str());
+    }
+    std::fprintf(out, "\n");
+    std::fclose(out);
+    return 0;
+}
+
 int Host(const char* file) {
     WNDCLASSW kind{};
     kind.lpfnWndProc = HostProc;
@@ -223,10 +249,22 @@ int Host(const char* file) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "record" && argc > 2) {
+        int count = 0;
+        wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+        return wide ? Record(count, wide) : 1;
+    }
+    if (mode == "keep") return Keep();
+    if (mode == "enabled" && argc > 2) {
+        HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::atoll(argv[2])));
+        std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
+        return 0;
+    }
     if (mode == "controls") return Controls();
     if (mode == "window") return Window();
     if (mode == "box") return Box();
     if (mode == "host" && argc > 2) return Host(argv[2]);
-    std::fprintf(stderr, "usage: dialog_probe controls | window | box | host FILE\n");
+    std::fprintf(stderr, "usage: dialog_probe controls | window | box | host FILE | keep | "
+                         "enabled HWND | record FILE ARGS\n");
     return 2;
 }

@@ -1,0 +1,424 @@
+#!/usr/bin/env bash
+# The Windows settings dialog, driven as a user drives it: tavro.scr /c under Wine on the X server
+# in DISPLAY (run-with-xvfb.sh gives a private one), real clicks and keys from xdotool on controls
+# that dialog_probe finds by asking the dialog, and the registry read back after every scenario.
+#
+# Usage: settings_dialog_wine.sh WINE_DIR PROGRAM PROBE HELP_DOCUMENT [SCREENSHOT_DIR]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../support/wine-prefix.sh"
+
+wine_dir=$1 program=$2 probe_program=$3 help_document=$4
+shots=${5:-${TAVRO_SCREENSHOT_DIR:-}}
+[ -n "${DISPLAY:-}" ] || { echo "no X display" >&2; exit 1; }
+
+tavro_wine_template "$wine_dir/template"
+prefix=$(mktemp -d "$wine_dir/dialog.XXXXXX")
+rm -rf "$prefix"
+cp -a "$wine_dir/template" "$prefix"
+export WINEPREFIX=$prefix
+work=$prefix/drive_c/tavro
+stranger=$prefix/drive_c/stranger
+mkdir -p "$work" "$stranger"
+cp "$program" "$work/tavro.scr"
+cp "$probe_program" "$work/dialog_probe.exe"
+cp "$help_document" "$work/tavroscr.html"
+# A document of the same name in the folder the dialog is started from must never be opened.
+echo "<html>not ours</html>" >"$stranger/tavroscr.html"
+
+keeper=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$keeper" ] && kill "$keeper" 2>/dev/null
+  wineserver -k 2>/dev/null
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+
+wineserver -p </dev/null >/dev/null 2>&1
+"$tavro_wine" 'C:\tavro\dialog_probe.exe' keep </dev/null >/dev/null 2>&1 &
+keeper=$!
+
+app='HKCU\Software\VB and VBA Program Settings\Orvanel Tavro SS'
+failures=0
+scenario=
+
+# ----- Helpers -----
+
+fail() {
+  echo "FAIL [$scenario] $*" >&2
+  failures=$((failures + 1))
+}
+
+expect() {  # description actual expected
+  [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
+}
+
+probe() {
+  "$tavro_wine" 'C:\tavro\dialog_probe.exe' "$@" >"$work/probe.out" 2>/dev/null </dev/null
+  local status=$?
+  tr -d '\r' <"$work/probe.out"
+  return $status
+}
+
+# Reads one control into: visible enabled left top width height state text.
+control() {
+  local line
+  line=$(probe controls | awk -v n="$1" '$1 == n')
+  [ -n "$line" ] || { fail "no control $1"; visible=0 enabled=0 left=0 top=0 width=0 height=0 state=0 text=; return 1; }
+  read -r _ visible enabled left top width height state text <<<"$line"
+}
+
+# Clicks a control at a fraction of its width and height (the middle by default).
+click() {
+  control "$1" || return
+  local x y
+  x=$(awk -v l="$left" -v w="$width" -v f="${2:-0.5}" 'BEGIN { print int(l + w * f) }')
+  y=$(awk -v t="$top" -v h="$height" -v f="${3:-0.5}" 'BEGIN { print int(t + h * f) }')
+  xdotool mousemove "$x" "$y" click --repeat "${4:-1}" --delay 80 1
+  sleep 0.3
+}
+
+keys() {
+  xdotool key --delay 60 "$@"
+  sleep 0.3
+}
+
+typed() {
+  xdotool type --delay 60 "$1"
+  sleep 0.3
+}
+
+store() {  # section key value
+  "$tavro_wine" reg add "$app\\$1" /v "$2" /d "$3" /f </dev/null >/dev/null 2>&1
+}
+
+# Every stored value, as "section|key=value" lines in registry.txt.
+read_registry() {
+  rm -f "$work/settings.reg" "$work/registry.txt"
+  "$tavro_wine" reg export "$app" 'C:\tavro\settings.reg' /y </dev/null >/dev/null 2>&1
+  [ -f "$work/settings.reg" ] || { : >"$work/registry.txt"; return; }
+  iconv -f UTF-16LE -t UTF-8 "$work/settings.reg" | tr -d '\r' | awk '
+    /^\[/ { section = $0; sub(/^.*\\/, "", section); sub(/\]$/, "", section); next }
+    /^"/ { line = $0; sub(/^"/, "", line); key = line; sub(/"=.*$/, "", key)
+           value = line; sub(/^[^=]*="/, "", value); sub(/"$/, "", value); gsub(/\\\\/, "\\", value)
+           print section "|" key "=" value }' >"$work/registry.txt"
+}
+
+stored() {  # section key: the value, or <missing>
+  awk -v k="$1|$2=" 'index($0, k) == 1 { print substr($0, length(k) + 1); found = 1; exit }
+    END { if (!found) print "<missing>" }' "$work/registry.txt"
+}
+
+expect_stored() {  # section key expected
+  expect "stored $1/$2" "$(stored "$1" "$2")" "$3"
+}
+
+open_dialog() {  # [argument]
+  (cd "$stranger" && exec "$tavro_wine" 'C:\tavro\tavro.scr' "${1:-/c}" </dev/null \
+    >"$work/program.out" 2>"$work/program.err") &
+  program_pid=$!
+  for _ in $(seq 1 150); do
+    probe window >/dev/null && { sleep 0.5; return 0; }
+    sleep 0.2
+  done
+  fail "the dialog did not open"
+  return 1
+}
+
+# Waits for the program to end after OK, Cancel or the close box.
+expect_closed() {
+  for _ in $(seq 1 100); do
+    kill -0 "$program_pid" 2>/dev/null || { program_pid=; return 0; }
+    sleep 0.1
+  done
+  fail "the dialog is still open"
+  kill "$program_pid" 2>/dev/null
+  program_pid=
+}
+
+tab() {
+  click "tab$1"
+}
+
+begin() {
+  scenario=$1
+  echo "== $scenario"
+  "$tavro_wine" reg delete "$app" /f </dev/null >/dev/null 2>&1
+  rm -f "$work/opened.txt"
+}
+
+screenshot() {
+  [ -n "$shots" ] || return 0
+  mkdir -p "$shots"
+  local line
+  line=$(probe window) || return 0
+  read -r _ x y w h _ <<<"$line"
+  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$1"
+}
+
+# ----- Scenarios -----
+
+begin "the frame as designed, and OK at once writes only the application record"
+open_dialog
+read -r _ _ _ _ _ _ client_w client_h _ <<<"$(probe window)"
+expect "client size at 96 DPI" "${client_w}x${client_h}" "404x342"
+expect "title" "$(probe window | sed 's/.*title \[\(.*\)\] owner.*/\1/')" "  Screen Saver Settings"
+expect "tab count" "$(probe controls | grep -c '^tab[0-3] ')" 4
+control SSTab; expect "General selected at load" "$state" 0
+control cmdApply; expect "Apply disabled at load" "$enabled" 0
+control cboChgText; expect "unit list shows seconds" "$text" "second(s)"
+control lblEmailtxt
+case "$text" in *"e-|mail"*) fail "a line breaks inside e-mail: $text" ;; esac
+screenshot dialog_wine_general.png
+tab 1; screenshot dialog_wine_advanced.png
+control lblInfo; [ "$text" != "Info" ] || fail "the system summary was not filled"
+tab 2; screenshot dialog_wine_support.png
+tab 3; screenshot dialog_wine_about.png
+control cmdApply; expect "Apply disabled on About" "$enabled" 0
+click cmdOk
+expect_closed
+read_registry
+expect_stored "App General" Version 2.0
+expect_stored "App General" "App Path" 'C:\tavro'
+expect_stored "Settings - General" "Text TotSec" "<missing>"
+expect_stored "Settings - Advanced" Speed "<missing>"
+
+begin "an Advanced tab never shown is neither read nor written"
+store "Settings - Advanced" Speed 3
+open_dialog
+click chkWhite
+control cmdApply; expect "Apply enabled by an edit" "$enabled" 1
+click cmdOk
+expect_closed
+read_registry
+expect_stored "Settings - General" White 1
+expect_stored "Settings - Advanced" Speed 3
+expect_stored "Settings - Advanced" Viewport "<missing>"
+
+begin "Apply writes the tab showing, OK every changed tab"
+open_dialog
+click chkWhite
+tab 1
+control cmdApply; expect "the first visit marks nothing" "$enabled" 0
+control sldSpeed; expect "slider loaded at 9" "$state" 901
+click sldSpeed 0.3
+control sldSpeed; expect "slider one step slower" "$state" 801
+control cmdApply; expect "Apply enabled by the slider" "$enabled" 1
+tab 0
+click cmdApply
+control cmdApply; expect "Apply greyed after Apply" "$enabled" 0
+read_registry
+expect_stored "Settings - General" White 1
+expect_stored "Settings - Advanced" Speed "<missing>"
+tab 1
+control cmdApply; expect "Advanced still changed" "$enabled" 1
+tab 2; control cmdApply; expect "Apply disabled on Support" "$enabled" 0
+tab 3; control cmdApply; expect "Apply disabled on About" "$enabled" 0
+keys Return
+expect_closed
+read_registry
+expect_stored "Settings - Advanced" Speed 8
+expect_stored "Settings - Advanced" Reduce 1
+expect_stored "Settings - Advanced" Viewport 2
+
+begin "Cancel, Escape and the close box keep only what was applied"
+open_dialog
+click chkWhite
+click cmdApply
+click chkRed
+keys Escape
+expect_closed
+read_registry
+expect_stored "Settings - General" White 1
+expect_stored "Settings - General" Red 1
+open_dialog
+click chkBlue
+click cmdCancel
+expect_closed
+open_dialog
+click chkBlue
+keys alt+F4
+expect_closed
+read_registry
+expect_stored "Settings - General" Blue 1
+
+begin "the unit switch, and the up-down's stops"
+open_dialog
+click cboChgText        # opens the list
+keys Escape             # closes it unchanged
+typed "m5"
+control cboChgText; expect "typing reaches no closed list" "$state" 0
+click txtChgText
+typed "99"
+control txtChgText; expect "typing reaches no number box" "$text" 30
+click udText 0.5 0.25 8
+control txtChgText; expect "up stops at 60 seconds" "$text" 60
+click udText 0.5 0.75 20
+control txtChgText; expect "down stops at 5 seconds" "$text" 5
+click cboChgText; keys Escape; keys Down
+control cboChgText; expect "Down chooses minutes" "$text" "minutes(s)"
+control txtChgText; expect "a new unit starts at 1" "$text" 1
+keys Up
+control txtChgText; expect "back in seconds at 5" "$text" 5
+keys Down
+click udText 0.5 0.25 35
+control txtChgText; expect "up stops at 30 minutes" "$text" 30
+click cmdApply
+read_registry
+expect_stored "Settings - General" "Text Sec" 30
+expect_stored "Settings - General" "Text Min Idx" 1
+expect_stored "Settings - General" "Text TotSec" 1800
+click cmdCancel
+expect_closed
+
+begin "typing into an open list changes nothing, Ctrl+Page Down switches tabs without touching it"
+open_dialog
+tab 1
+click cboReduce         # the list is open now
+typed "6"
+keys Return
+control cboReduce; expect "typing into the open list" "$state" 1
+control cmdApply; expect "nothing marked" "$enabled" 0
+click cbo3DEffect; keys Escape
+keys ctrl+Next
+control SSTab; expect "Ctrl+Page Down shows Support" "$state" 2
+keys ctrl+shift+Tab ctrl+Prior
+control SSTab; expect "back to General" "$state" 0
+keys ctrl+Tab
+control cbo3DEffect; expect "the list kept its value" "$state" 7
+click cboReduce; keys Down Return
+control cboReduce; expect "choosing from the list" "$state" 2
+click cmdOk
+expect_closed
+read_registry
+expect_stored "Settings - Advanced" Reduce 2
+
+begin "clearing the last colour checks Blue"
+open_dialog
+for box in chkBlue chkGreen chkRed chkYellow chkCyan chkMagenta; do click "$box"; done
+for box in chkBlue chkGreen chkRed chkWhite chkYellow chkCyan chkMagenta; do
+  control "$box"
+  expect "$box after clearing all" "$state" "$([ "$box" = chkBlue ] && echo 1 || echo 0)"
+done
+click chkBlue
+control chkBlue; expect "Blue stays on" "$state" 1
+click cmdOk
+expect_closed
+read_registry
+expect_stored "Settings - General" Blue 1
+expect_stored "Settings - General" Magenta 0
+
+begin "Get Defaults on both tabs"
+store "Settings - General" White 1
+store "Settings - General" "Color Min Idx" 1
+store "Settings - General" "Color Sec" 2
+store "Settings - Advanced" Viewport 4
+store "Settings - Advanced" "Auto Res" 1
+open_dialog
+control txtChgCol; expect "stored count" "$text" 2
+click cmdGenDef
+control cboChgColor; expect "unit back to seconds" "$state" 0
+control txtChgCol; expect "count back to 30" "$text" 30
+control chkWhite; expect "White cleared" "$state" 0
+tab 1
+control cboScreenSiz; expect "stored size" "$state" 4
+control optRes1; expect "stored resolution" "$state" 1
+click cmdAdvDef
+control cboScreenSiz; expect "default size" "$text" "70% of Screen"
+control optRes0; expect "default resolution" "$state" 1
+control cbo3DEffect; expect "default effect" "$text" "Rotate XYZ and Med Zoom"
+control sldSpeed; expect "default speed" "$state" 901
+click cmdOk
+expect_closed
+read_registry
+expect_stored "Settings - Advanced" Viewport 2
+expect_stored "Settings - Advanced" "Auto Res" 0
+expect_stored "Settings - General" "Color TotSec" 30
+expect_stored "Settings - General" White 0
+
+begin "values the controls refuse: Get Defaults works and a save keeps what was stored"
+store "Settings - General" "Text Min Idx" 2
+store "Settings - Advanced" Speed 12
+store "Settings - Advanced" Viewport 3
+store "Settings - Advanced" "3D Effect" 5
+store "Settings - Advanced" Reduce 4
+store "Settings - Advanced" "Auto Res" 1
+open_dialog
+control cboChgText; expect "refused unit shows seconds" "$text" "second(s)"
+tab 1
+control cbo3DEffect; expect "later keys still read" "$state" 5
+click sldSpeed 0.3
+click cmdApply
+read_registry
+expect_stored "Settings - Advanced" Speed 8
+expect_stored "Settings - Advanced" Viewport 3
+expect_stored "Settings - Advanced" "3D Effect" 5
+expect_stored "Settings - Advanced" Reduce 4
+expect_stored "Settings - Advanced" "Auto Res" 1
+click cmdAdvDef
+tab 0
+click cmdGenDef
+control txtChgText; expect "General defaults after a refused unit" "$text" 30
+click cmdOk
+expect_closed
+read_registry
+expect_stored "Settings - General" "Text Min Idx" 0
+expect_stored "Settings - Advanced" Viewport 2
+
+begin "Help opens the document beside the program, the links their addresses"
+for key in 'HKLM\Software\Classes\https\shell\open\command' \
+  'HKLM\Software\Classes\mailto\shell\open\command' \
+  'HKLM\Software\Classes\tavrotest.html\shell\open\command'; do
+  "$tavro_wine" reg add "$key" /ve /d '"C:\tavro\dialog_probe.exe" record C:\tavro\opened.txt "%1"' /f \
+    </dev/null >/dev/null 2>&1
+done
+"$tavro_wine" reg add 'HKLM\Software\Classes\.html' /ve /d tavrotest.html /f </dev/null >/dev/null 2>&1
+open_dialog
+click cmdHelp
+tab 2
+click lblWeb
+click lblEmail
+for _ in $(seq 1 50); do [ "$(wc -l <"$work/opened.txt" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
+opened=$(tr -d '\r' <"$work/opened.txt" 2>/dev/null)
+expect "opened" "$opened" 'C:\tavro\tavroscr.html
+https://www.example.com/tavro
+mailto:support@example.com?Subject=Tavro%20Screen%20Saver'
+rm -f "$work/tavroscr.html"
+click cmdHelp
+box=$(probe box) || fail "no message box for a missing help document"
+case "$box" in *"could not be found"*) ;; *) fail "message box: $box" ;; esac
+keys Return
+probe box >/dev/null && fail "the message box stayed open"
+click cmdCancel
+expect_closed
+cp "$help_document" "$work/tavroscr.html"
+
+begin "/c:HWND belongs to that window"
+"$tavro_wine" 'C:\tavro\dialog_probe.exe' host 'C:\tavro\host.txt' </dev/null >/dev/null 2>&1 &
+host_pid=$!
+for _ in $(seq 1 100); do [ -s "$work/host.txt" ] && break; sleep 0.1; done
+host=$(tr -d '\r\n' <"$work/host.txt")
+open_dialog "/c:$host"
+window=$(probe window)
+expect "owner" "$(sed 's/.* owner \([0-9]*\) .*/\1/' <<<"$window")" "$host"
+expect "owner disabled" "$(sed 's/.*owner_enabled \([01]\).*/\1/' <<<"$window")" 0
+click cmdCancel
+expect_closed
+expect "owner enabled again" "$(probe enabled "$host")" 1
+kill "$host_pid" 2>/dev/null
+
+begin "/c alone has an owner of its own that stays hidden"
+open_dialog
+window=$(probe window)
+expect "hidden owner" "$(sed 's/.*owner_visible \([01]\).*/\1/' <<<"$window")" 0
+[ "$(sed 's/.* owner \([0-9]*\) .*/\1/' <<<"$window")" != 0 ] || fail "no owner keeps it off the task bar"
+click cmdCancel
+expect_closed
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "every check passed"
