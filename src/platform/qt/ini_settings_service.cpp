@@ -36,6 +36,17 @@ QString QualifiedKey(std::string_view application, std::string_view section, std
     return plain(application) + QStringLiteral(" - ") + plain(section) + u'/' + plain(key);
 }
 
+// The names in the file that differ from key only in case, as a hand-edited "speed=1" or
+// "[orvanel tavro ss - settings - advanced]" does. The Windows registry that the stored names come
+// from ignores case, and so do people editing the file.
+QStringList CaseVariants(const QSettings& file, const QString& key) {
+    QStringList variants;
+    for (const QString& name : file.allKeys()) {
+        if (name != key && name.compare(key, Qt::CaseInsensitive) == 0) variants.append(name);
+    }
+    return variants;
+}
+
 // A value as text. QSettings reads an unquoted "a, b" as a list, and a hand-written
 // "@Variant(...)" as some other type; a list is joined back, anything with no text form counts as
 // unreadable.
@@ -110,6 +121,9 @@ std::string IniSettingsService::read(std::string_view application, std::string_v
     // A fresh QSettings per read asks the file as it is now, whatever another process stored.
     QSettings file(QString::fromStdString(filePath_), QSettings::IniFormat);
     if (auto text = AsText(file.value(qualified))) return *text;
+    for (const QString& variant : CaseVariants(file, qualified)) {
+        if (auto text = AsText(file.value(variant))) return *text;
+    }
     return std::string(defaultValue);
 }
 
@@ -126,8 +140,13 @@ bool IniSettingsService::sync() {
     ClearDeadLocks(path);
     QSettings file(path, QSettings::IniFormat);
     file.setAtomicSyncRequired(true);
-    for (const auto& [key, value] : staged_)
-        file.setValue(QString::fromStdString(key), QString::fromStdString(value));
+    // Each value is written under its exact name; a hand-edited name in another case goes, so that
+    // the file holds one value per setting, the one just written.
+    for (const auto& [key, value] : staged_) {
+        const QString name = QString::fromStdString(key);
+        for (const QString& variant : CaseVariants(file, name)) file.remove(variant);
+        file.setValue(name, QString::fromStdString(value));
+    }
     file.sync();
     // A FormatError only says the old file was damaged: what could be read of it was merged
     // and the file was rewritten whole. An AccessError means the file could not be read for the

@@ -16,6 +16,8 @@ namespace tavro {
 // "<application> - <section>", so the store's "Orvanel Tavro SS" / "Settings - General" is the
 // section [Orvanel Tavro SS - Settings - General]. QSettings writes blanks in section and key
 // names as %20 ("Text%20TotSec=30"); a hand-edited file may use plain blanks, which read the same.
+// Names are read without regard to case, as the Windows registry reads them ("speed=1" is Speed);
+// a save writes the exact name and drops the variants of the names it writes.
 //
 // Writes are staged and stored by sync(): QSettings merges them with the file as it is on disk
 // under a lock file and replaces the file through a temporary file and a rename, so a reader

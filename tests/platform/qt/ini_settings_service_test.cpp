@@ -85,6 +85,28 @@ TEST_F(IniSettingsServiceTest, AHandWrittenFileWithPlainBlanksReadsTheSame) {
     EXPECT_EQ(service.read(kApp, "Settings - Advanced", "Auto Res", ""), "1");
 }
 
+TEST_F(IniSettingsServiceTest, NamesReadWithoutRegardToCaseAndASaveWritesTheExactName) {
+    writeFile("[orvanel tavro ss - settings - advanced]\n"
+              "speed=1\n"
+              "VIEWPORT=4\n"
+              "[Orvanel%20Tavro%20SS%20-%20Settings%20-%20Advanced]\n"
+              "3D%20Effect=2\n"
+              "3d effect=8\n");
+    IniSettingsService service(path_);
+    EXPECT_EQ(service.read(kApp, "Settings - Advanced", "Speed", ""), "1");
+    EXPECT_EQ(service.read(kApp, "Settings - Advanced", "Viewport", ""), "4");
+    EXPECT_EQ(service.read(kApp, "Settings - Advanced", "3D Effect", ""), "2") << "the exact name wins";
+    service.write(kApp, "Settings - Advanced", "Speed", "6");
+    ASSERT_TRUE(service.sync());
+    const std::string text = fileText();
+    EXPECT_NE(text.find("[Orvanel%20Tavro%20SS%20-%20Settings%20-%20Advanced]"), std::string::npos);
+    EXPECT_NE(text.find("\nSpeed=6"), std::string::npos) << text;
+    EXPECT_EQ(text.find("speed="), std::string::npos) << "the old spelling is gone: " << text;
+    IniSettingsService reader(path_);
+    EXPECT_EQ(reader.read(kApp, "Settings - Advanced", "Speed", ""), "6");
+    EXPECT_EQ(reader.read(kApp, "Settings - Advanced", "Viewport", ""), "4") << "names not written stay";
+}
+
 TEST_F(IniSettingsServiceTest, StagedValuesAreSeenAtOnceButReachTheFileOnlyAtSync) {
     IniSettingsService service(path_);
     service.write(kApp, kGeneral, "Blue", "0");
