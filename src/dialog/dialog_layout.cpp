@@ -49,8 +49,10 @@ constexpr std::array kLayout{
     ControlLayout{C::cboChgColor, K::ComboBox, C::SSTab, Tab::General, 3432, 2952, 1140, 315, "second(s)", nullptr, kPlain, kBlack, false},
     ControlLayout{C::cmdGenDef, K::Button, C::SSTab, Tab::General, 288, 3456, 1224, 324, "Get Defaults", kRestoreTip, kPlain, kBlack, false},
 
-    // Advanced. The "System Info" box is wider and taller than first drawn, and its text wraps:
-    // a Linux kernel release ("6.1.0-18-amd64") is longer than the version texts it was made for.
+    // Advanced. The "System Info" box is wider than first drawn, and its text wraps: a Linux
+    // kernel release ("6.1.0-18-amd64") is longer than the version texts it was made for. It
+    // grows to the left, up to the "Lower Res" frame, because the tab's edge stops it on the
+    // right; its top and height are as drawn, so that its bottom lines up with "Lower Res".
     ControlLayout{C::lbl3dEffect, K::Label, C::SSTab, Tab::Advanced, 1150, 540, kAuto, kAuto, "3D Rotational Effect", nullptr, kPlain, kBlack, false},
     ControlLayout{C::cbo3DEffect, K::ComboBox, C::SSTab, Tab::Advanced, 672, 804, 2445, 315, nullptr, "3D Rotational Effect", kPlain, kBlack, false},
     ControlLayout{C::lblSizeBox, K::Label, C::SSTab, Tab::Advanced, 3904, 540, kAuto, kAuto, "Size of Effect", nullptr, kPlain, kBlack, false},
@@ -65,8 +67,8 @@ constexpr std::array kLayout{
     ControlLayout{C::optRes0, K::OptionButton, C::fraRes, Tab::Advanced, 156, 240, 990, 240, "No", nullptr, kPlain, kBlack, false},
     ControlLayout{C::optRes1, K::OptionButton, C::fraRes, Tab::Advanced, 156, 516, 990, 240, "800x600", nullptr, kPlain, kBlack, false},
     ControlLayout{C::optRes2, K::OptionButton, C::fraRes, Tab::Advanced, 156, 780, 990, 240, "640x480", nullptr, kPlain, kBlack, false},
-    ControlLayout{C::fraSys, K::Frame, C::SSTab, Tab::Advanced, 3420, 2520, 2256, 1320, "System Info", nullptr, kPlain, kBlack, false},
-    ControlLayout{C::lblInfo, K::Label, C::fraSys, Tab::Advanced, 156, 288, 2016, kAuto, "Info", nullptr, kPlain, kBlack, false},
+    ControlLayout{C::fraSys, K::Frame, C::SSTab, Tab::Advanced, 3420, 2580, 2160, 1200, "System Info", nullptr, kPlain, kBlack, false},
+    ControlLayout{C::lblInfo, K::Label, C::fraSys, Tab::Advanced, 156, 288, 1848, kAuto, "Info", nullptr, kPlain, kBlack, false},
     ControlLayout{C::cmdAdvDef, K::Button, C::SSTab, Tab::Advanced, 288, 3456, 1224, 324, "Get Defaults", kRestoreTip, kPlain, kBlack, false},
 
     // Support

@@ -20,7 +20,10 @@
 #include <QTabWidget>
 #include <QUrl>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <optional>
 #include <exception>
 #include <string>
 
@@ -43,6 +46,37 @@ QString ToQt(std::string_view text) {
 bool SizesToText(const ControlLayout& entry) {
     return (entry.kind == ControlKind::Label || entry.kind == ControlKind::LinkLabel) &&
            entry.width == kAuto;
+}
+
+bool IsCaptionedFrame(ControlId id) {
+    if (id == C::frmSettings || id == C::SSTab) return false;
+    const ControlLayout& entry = LayoutOf(id);
+    return entry.kind == ControlKind::Frame && entry.text != nullptr;
+}
+
+// Qt breaks wrapped text after a hyphen, which splits "e-mail" over two lines; a word joiner
+// after a hyphen between letters keeps such words whole, as labels on Windows do.
+QString KeepHyphenatedWordsWhole(QString text) {
+    for (qsizetype i = text.size() - 2; i > 0; --i) {
+        if (text[i] == u'-' && text[i - 1].isLetter() && text[i + 1].isLetter()) {
+            text.insert(i + 1, QChar(0x2060));
+        }
+    }
+    return text;
+}
+
+// A label on the same row as a number box, before it: the two share a baseline.
+std::optional<ControlId> NumberBoxBeside(const ControlLayout& label) {
+    if (label.kind != ControlKind::Label) return std::nullopt;
+    const int labelBottom = label.top + (label.height == kAuto ? 1 : label.height);
+    for (const ControlLayout& other : DialogLayout()) {
+        if (other.kind != ControlKind::TextBox || other.parent != label.parent ||
+            other.tab != label.tab || other.left <= label.left) {
+            continue;
+        }
+        if (label.top < other.top + other.height && other.top < labelBottom) return other.id;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -113,6 +147,7 @@ void SettingsForm::buildControls() {
         places_[entry.id] = QRect(left, pixels(entry.top), width, height);
         connectControl(entry, control);
     }
+    for (const ControlLayout& entry : DialogLayout()) shareRowWithNumberBox(entry.id);
     placeAll();
     setKeyboardOrder();
 }
@@ -153,9 +188,12 @@ QWidget* SettingsForm::makeControl(const ControlLayout& entry, QWidget* parent) 
     const QString text = entry.text ? QString::fromUtf8(entry.text) : QString();
     switch (entry.kind) {
         case ControlKind::Label: {
-            auto* label = new QLabel(text, parent);
+            auto* label = new QLabel(parent);
             if (entry.centredText) label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            // Centred on the row it shares with its number box: both texts then sit on one line.
+            if (NumberBoxBeside(entry)) label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             label->setWordWrap(entry.width != kAuto && (entry.height == kAuto || entry.height >= 400));
+            label->setText(label->wordWrap() ? KeepHyphenatedWordsWhole(text) : text);
             return label;
         }
         case ControlKind::LinkLabel: {
@@ -319,7 +357,40 @@ QPoint SettingsForm::tabAreaOffset(ControlId id) const {
 void SettingsForm::place(ControlId id) {
     QWidget* control = widget(id);
     if (!control) return;
-    control->setGeometry(places_[id].translated(-tabAreaOffset(id)));
+    QRect rect = places_[id].translated(-tabAreaOffset(id));
+    const ControlId parent = LayoutOf(id).parent;
+    if (IsCaptionedFrame(parent)) rect.translate(0, frameShift(parent));
+    control->setGeometry(rect);
+}
+
+// The layout measures a frame's controls from the frame's outer top, where a frame with its
+// caption on the border line starts. Qt's styles may draw the caption above the border instead,
+// so the controls go into the frame's contents area (inside the border, below the caption) as
+// one block, with even space above and below it.
+int SettingsForm::frameShift(ControlId frame) const {
+    int top = INT_MAX, bottom = INT_MIN;
+    for (const ControlLayout& entry : DialogLayout()) {
+        if (entry.parent != frame) continue;
+        const QRect& rect = places_.at(entry.id);
+        top = std::min(top, rect.top());
+        bottom = std::max(bottom, rect.bottom() + 1);
+    }
+    if (top == INT_MAX) return 0;
+    const QRect inside = widget(frame)->contentsRect();
+    return inside.top() + (inside.height() - (bottom - top)) / 2 - top;
+}
+
+void SettingsForm::placeFrameChildren(ControlId frame) {
+    for (const ControlLayout& entry : DialogLayout()) {
+        if (entry.parent == frame) place(entry.id);
+    }
+}
+
+void SettingsForm::shareRowWithNumberBox(ControlId label) {
+    const auto box = NumberBoxBeside(LayoutOf(label));
+    if (!box) return;
+    places_[label].setTop(places_[*box].top());
+    places_[label].setHeight(places_[*box].height());
 }
 
 void SettingsForm::placeAll() {
@@ -364,13 +435,17 @@ void SettingsForm::showText(ControlId id, std::string_view text) {
     QString shown = ToQt(text);
     shown.replace("\r\n", "\n");
     if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(shown);
+        label->setText(label->wordWrap() ? KeepHyphenatedWordsWhole(shown) : shown);
         const ControlLayout& entry = LayoutOf(id);
         if (SizesToText(entry)) {
             places_[id].setSize(label->sizeHint());
-            place(id);
+            shareRowWithNumberBox(id);
         } else if (entry.height == kAuto) {
             places_[id].setHeight(label->heightForWidth(places_[id].width()));
+        }
+        if (IsCaptionedFrame(entry.parent)) {
+            placeFrameChildren(entry.parent);
+        } else {
             place(id);
         }
     } else if (auto* box = qobject_cast<QLineEdit*>(control)) {

@@ -76,6 +76,9 @@ private:
     void turnPage(int direction);
     void guarded(const std::function<void()>& handler);
     void place(ControlId id);
+    int frameShift(ControlId frame) const;
+    void placeFrameChildren(ControlId frame);
+    void shareRowWithNumberBox(ControlId label);
     void placeAll();
     QPoint tabAreaOffset(ControlId id) const;
     int pixels(double twips) const;

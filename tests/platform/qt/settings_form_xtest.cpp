@@ -20,12 +20,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -345,6 +347,86 @@ TEST_F(SettingsFormTest, ScreenshotsOfEveryTab) {
         auto* label = get<QLabel>(entry.id);
         if (!label || label->wordWrap()) continue;
         EXPECT_GE(label->width(), label->sizeHint().width()) << static_cast<int>(entry.id);
+    }
+}
+
+// ----- The look -----
+
+// The lowest row of area that holds ink (a dark pixel): the baseline of text without descenders.
+int InkBottom(const QImage& image, const QRect& area) {
+    for (int y = area.bottom(); y >= area.top(); --y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) return y;
+        }
+    }
+    return -1;
+}
+
+TEST_F(SettingsFormTest, FrameControlsSitInsideTheBorderWithEvenSpaceAboveAndBelow) {
+    open();
+    selectTab(Tab::Advanced);  // fills the system summary, the tallest frame content
+    for (ControlId frameId : {C::fraColor, C::fraRot, C::fraRes, C::fraSys}) {
+        QWidget* frame = form->widget(frameId);
+        const QRect inside = frame->contentsRect();
+        QRect block;
+        for (const ControlLayout& entry : DialogLayout()) {
+            if (entry.parent != frameId) continue;
+            const QRect child = form->widget(entry.id)->geometry();
+            EXPECT_TRUE(inside.contains(child))
+                << "control " << static_cast<int>(entry.id) << " reaches the border of frame "
+                << static_cast<int>(frameId);
+            block = block.united(child);
+        }
+        const int above = block.top() - inside.top();
+        const int below = inside.bottom() - block.bottom();
+        EXPECT_LE(std::abs(above - below), 1) << "frame " << static_cast<int>(frameId);
+    }
+}
+
+TEST_F(SettingsFormTest, LabelsShareTheBaselineOfTheNumberBoxBesideThem) {
+    open();
+    const QImage image = form->grab().toImage();
+    const QPoint origin = form->mapToGlobal(QPoint(0, 0));
+    auto area = [&](ControlId id, int left, int width, int inset) {
+        QWidget* w = form->widget(id);
+        const QPoint at = w->mapToGlobal(QPoint(0, 0)) - origin;
+        return QRect(at.x() + left, at.y() + inset, width, w->height() - 2 * inset);
+    };
+    for (auto [label, box] : {std::pair{C::lblChgText, C::txtChgText}, {C::lblChgColors, C::txtChgCol}}) {
+        // The label's first letter, "C", and the box's digits stand on their baselines.
+        const int labelBaseline = InkBottom(image, area(label, 0, 6, 0));
+        const int boxBaseline = InkBottom(image, area(box, 3, form->widget(box)->width() / 2, 3));
+        EXPECT_GT(labelBaseline, 0);
+        EXPECT_EQ(labelBaseline, boxBaseline) << "label " << static_cast<int>(label);
+    }
+}
+
+TEST_F(SettingsFormTest, WrappedTextBreaksOnlyBetweenWords) {
+    open();
+    selectTab(Tab::Support);
+    for (const ControlLayout& entry : DialogLayout()) {
+        auto* label = get<QLabel>(entry.id);
+        if (!label || !label->wordWrap()) continue;
+        // Laid out as the label lays out plain text: its font, its width, wrapping at words.
+        const QString text = label->text();
+        QTextLayout layout(text, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            const int end = line.textStart() + line.textLength();
+            if (end < text.size()) {
+                EXPECT_TRUE(text[end - 1].isSpace() || text[end - 1] == u'\n')
+                    << "control " << static_cast<int>(entry.id) << " breaks a word at "
+                    << text.left(end).toStdString();
+            }
+        }
+        layout.endLayout();
+        EXPECT_LE(layout.lineCount() * QFontMetrics(label->font()).lineSpacing(),
+                  label->height() + 1)
+            << "control " << static_cast<int>(entry.id) << " shows all its lines";
     }
 }
 
