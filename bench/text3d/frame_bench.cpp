@@ -25,8 +25,11 @@
 
 #include <FTGL/ftgl.h>
 
+#include "platform/text3d/gl_environment.h"
 #include "platform/text3d/gl_text_control.h"
 #include "platform/text3d/gl_text_window.h"
+#include "platform/freetype/font_locator.h"
+#include "platform/freetype/freetype_glyph_source.h"
 #include "platform/text3d/text_mesh_builder.h"
 #include "platform/text3d/text_renderer.h"
 
@@ -222,7 +225,7 @@ int main(int argc, char** argv) {
     const std::string screenshots = argc > 2 ? argv[2] : (std::getenv("TAVRO_SCREENSHOT_DIR") ? std::getenv("TAVRO_SCREENSHOT_DIR") : "");
 
     const FontFile font = LocateFont({"Arial Black", true});
-    TextMeshBuilder builder(font);
+    TextMeshBuilder builder(OpenFreeTypeGlyphs(font));
     if (font.path.empty() || !builder.ok()) {
         std::fprintf(stderr, "frame_bench: no font for Arial Black\n");
         return 1;

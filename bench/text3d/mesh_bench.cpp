@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/freetype/font_locator.h"
+#include "platform/freetype/freetype_glyph_source.h"
 #include "platform/text3d/text_mesh_builder.h"
 
 #ifndef GL_RASTERIZER_DISCARD
@@ -109,7 +111,7 @@ Result TimeOurs(const tavro::FontFile& font, const tavro::MeshQuality& quality, 
     for (int r = 0; r < repetitions; ++r) {
         long triangles = 0;
         const auto start = Clock::now();
-        tavro::TextMeshBuilder builder(font, quality);
+        tavro::TextMeshBuilder builder(tavro::OpenFreeTypeGlyphs(font), quality);
         for (const auto& message : kMessages) triangles += long(builder.build(message).indices.size() / 3);
         result.ms.push_back(Ms(Clock::now() - start));
         result.triangles = triangles;

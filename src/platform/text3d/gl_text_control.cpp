@@ -1,66 +1,22 @@
 #include "platform/text3d/gl_text_control.h"
 
-#include <algorithm>
-#include <array>
-
 #include <QWidget>
 
+#include "platform/freetype/font_locator.h"
+#include "platform/freetype/freetype_glyph_source.h"
+#include "platform/text3d/gl_environment.h"
 #include "platform/text3d/gl_text_window.h"
+#include "platform/text3d/leveled_meshes.h"
 #include "platform/text3d/text_control_state.h"
 #include "platform/text3d/text_renderer.h"
 
 namespace tavro {
 namespace {
 
-// The widest of the saver's messages; its width sets the one scale that every message shares, so
-// that a short word is not blown up to the size of a long one.
-constexpr std::string_view kWidestMessage = "Faithfulness";
-
 // Four samples smooth the edges almost for free on a GPU; on a software renderer they cost about
 // four times the fill work, so there only small areas (the preview) get them.
 constexpr int kHardwareSamples = 4;
 constexpr int kSmallAreaSamples = 4;
-
-// The widest message is measured at a coarse level, which is quick and differs from the finest
-// by a small fraction of a pixel in width.
-constexpr int kMeasuringLevel = 2;
-
-// One mesh builder per level of detail, each made when a frame first needs its level.
-class LeveledMeshes {
-public:
-    explicit LeveledMeshes(const FontFile& font) : font_(font) {}
-
-    bool ok() { return builder(kMeasuringLevel).ok(); }
-    TextMesh build(std::string_view text, int level) {
-        TextMeshBuilder& levelBuilder = builder(level);
-        return levelBuilder.ok() ? levelBuilder.build(text) : TextMesh{};
-    }
-
-private:
-    TextMeshBuilder& builder(int level) {
-        auto& slot = builders_[std::clamp(level, 0, detail_levels::kCount - 1)];
-        if (!slot) slot = std::make_unique<TextMeshBuilder>(font_, detail_levels::QualityOf(level));
-        return *slot;
-    }
-
-    FontFile font_;
-    std::array<std::unique_ptr<TextMeshBuilder>, detail_levels::kCount> builders_;
-};
-
-struct MeshSetup {
-    MeshSource source;
-    float unitsPerEm = 1.0f;
-};
-
-MeshSetup MakeMeshSetup(const FontRequest& font, bool levelsOfDetail) {
-    auto meshes = std::make_shared<LeveledMeshes>(LocateFont(font));
-    if (!meshes->ok()) return {[](std::string_view, int) { return TextMesh{}; }, 1.0f};
-    const TextMesh widest = meshes->build(kWidestMessage, kMeasuringLevel);
-    return {[meshes, levelsOfDetail](std::string_view text, int level) {
-                return meshes->build(text, levelsOfDetail ? level : 0);
-            },
-            camera::ScaleForWidestText(widest.maxX - widest.minX)};
-}
 
 }  // namespace
 
@@ -68,7 +24,7 @@ GlTextControl::GlTextControl(QWidget* parent, const TextControlOptions& options)
     : state_(std::make_unique<TextControlState>(options.twipsPerPixelX, options.twipsPerPixelY)) {
     const GlEnvironment& environment = ProbeGlEnvironment();
     if (!environment.contextWorks) state_->markFailed();
-    MeshSetup mesh = MakeMeshSetup(options.font, options.levelsOfDetail);
+    MeshSetup mesh = MakeMeshSetup(OpenFreeTypeGlyphs(LocateFont(options.font)), options.levelsOfDetail);
     window_ = new GlTextWindow(*state_, std::move(mesh.source), mesh.unitsPerEm,
                                environment.softwareRenderer ? 0 : kHardwareSamples,
                                options.smoothSmallAreas ? kSmallAreaSamples : 0);

@@ -15,26 +15,14 @@ namespace {
 
 const QEvent::Type kRepaintEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-// GLX's copy of part of the back buffer to the window (GLX_MESA_copy_sub_buffer), which Mesa's
-// software renderers offer. The back buffer is never swapped then, so it keeps the last frame.
-struct SubBufferCopy {
-    void* display = nullptr;
-    void (*copy)(void*, unsigned long, int, int, int, int) = nullptr;
-};
-
+// GLX's copy of part of the back buffer, where the context is a GLX one on an X display.
 SubBufferCopy FindSubBufferCopy(QOpenGLContext& context) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display()) return {};
     // Without GLX on the server Qt makes an EGL context, whose lookup hands out an address for
     // any name at all; a GLX function called through it would crash.
     if (!context.nativeInterface<QNativeInterface::QGLXContext>()) return {};
-    using QueryExtensions = const char* (*)(void*, int);
-    const auto query = reinterpret_cast<QueryExtensions>(context.getProcAddress("glXQueryExtensionsString"));
-    const char* extensions = query ? query(x11->display(), 0) : nullptr;
-    if (!extensions || !std::strstr(extensions, "GLX_MESA_copy_sub_buffer")) return {};
-    const auto copy = reinterpret_cast<void (*)(void*, unsigned long, int, int, int, int)>(
-        context.getProcAddress("glXCopySubBufferMESA"));
-    return copy ? SubBufferCopy{x11->display(), copy} : SubBufferCopy{};
+    return SubBufferCopy::Find(x11->display());
 }
 
 }  // namespace
@@ -42,8 +30,7 @@ SubBufferCopy FindSubBufferCopy(QOpenGLContext& context) {
 GlTextWindow::GlTextWindow(TextControlState& state, MeshSource meshSource, float unitsPerEm, int samples,
                            int smallAreaSamples)
     : state_(state),
-      meshSource_(std::move(meshSource)),
-      unitsPerEm_(unitsPerEm),
+      painter_(state, std::move(meshSource), unitsPerEm),
       samples_(samples),
       smallAreaSamples_(samples > 0 ? 0 : smallAreaSamples) {
     setSurfaceType(QSurface::OpenGLSurface);
@@ -51,9 +38,9 @@ GlTextWindow::GlTextWindow(TextControlState& state, MeshSource meshSource, float
 }
 
 GlTextWindow::~GlTextWindow() {
-    if (context_ && renderer_ && handle() && context_->makeCurrent(this)) {
+    if (context_ && painter_.started() && handle() && context_->makeCurrent(this)) {
         smoothFrame_.reset();
-        renderer_->release();
+        painter_.stop();
         context_->doneCurrent();
     }
 }
@@ -81,7 +68,7 @@ void GlTextWindow::exposeEvent(QExposeEvent*) {
 void GlTextWindow::fail() {
     state_.markFailed();
     smoothFrame_.reset();
-    renderer_.reset();
+    painter_.drop();
 }
 
 bool GlTextWindow::makeCurrent() {
@@ -100,48 +87,20 @@ bool GlTextWindow::makeCurrent() {
         fail();
         return false;
     }
-    if (!renderer_) {
+    if (!painter_.started()) {
         QOpenGLContext* context = context_.get();
         const bool loaded = gl_.load([context](const char* name) {
             return reinterpret_cast<void*>(context->getProcAddress(name));
         });
-        renderer_ = std::make_unique<TextRenderer>();
-        if (!loaded || !renderer_->initialize(gl_)) {
+        if (!loaded || !painter_.start(gl_)) {
             fail();
             return false;
         }
-        renderer_->setScale(unitsPerEm_);
-        meshGeneration_ = ~std::uint64_t{0};
         smoothFrame_.reset();
-        if (ProbeGlEnvironment().softwareRenderer) {
-            const SubBufferCopy copy = FindSubBufferCopy(*context_);
-            copySubBuffer_ = copy.copy;
-            display_ = copy.display;
-        }
+        if (ProbeGlEnvironment().softwareRenderer) subBufferCopy_ = FindSubBufferCopy(*context_);
         wholeFrameNeeded_ = true;
     }
     return true;
-}
-
-void GlTextWindow::ensureMesh(const FramePose& pose) {
-    if (meshGeneration_ != state_.textGeneration()) {
-        meshGeneration_ = state_.textGeneration();
-        renderer_->clearMeshes();
-        if (state_.text().empty()) return;
-        // The coarsest level is quick to build and gives the text's size, from which the
-        // level that this frame needs follows.
-        constexpr int kCoarsest = detail_levels::kCount - 1;
-        renderer_->upload(kCoarsest, meshSource_(state_.text(), kCoarsest));
-        ++meshBuildCount_;
-    }
-    if (state_.text().empty()) return;
-    const int level = renderer_->levelFor(pose);
-    if (!renderer_->hasMesh(level)) renderer_->upload(level, meshSource_(state_.text(), level));
-}
-
-FramePose GlTextWindow::poseFor(int widthPx, int heightPx) const {
-    return {state_.positionZ(), state_.angleX(),      state_.angleY(),      state_.angleZ(),
-            state_.textColor(), state_.backgroundColor(), std::max(widthPx, 1), std::max(heightPx, 1)};
 }
 
 int GlTextWindow::samplesFor(const QSize& size) const {
@@ -152,10 +111,10 @@ int GlTextWindow::samplesFor(const QSize& size) const {
 void GlTextWindow::paintOnScreen() {
     if (!isExposed() || !makeCurrent()) return;
     const qreal ratio = devicePixelRatio();
-    const FramePose pose = poseFor(qRound(width() * ratio), qRound(height() * ratio));
-    ensureMesh(pose);
+    const FramePose pose = painter_.pose(qRound(width() * ratio), qRound(height() * ratio));
+    painter_.prepare(pose);
     if (!paintSmoothed(pose) && !paintDamageOnly(pose)) {
-        renderer_->draw(pose);
+        painter_.renderer().draw(pose);
         presentWhole(pose);
     }
     ++framesShown_;
@@ -179,7 +138,7 @@ bool GlTextWindow::paintSmoothed(const FramePose& pose) {
     }
     const GLuint window = context_->defaultFramebufferObject();
     smoothFrame_->bind();
-    renderer_->draw(pose);
+    painter_.renderer().draw(pose);
     smoothFrame_->blitTo(window);
     presentWhole(pose);
     return true;
@@ -188,10 +147,10 @@ bool GlTextWindow::paintSmoothed(const FramePose& pose) {
 void GlTextWindow::presentWhole(const FramePose& pose) {
     const QSize size(pose.widthPx, pose.heightPx);
     const bool resized = shownSize_.isValid() && shownSize_ != size;
-    shownCoverage_ = renderer_->coverage(pose);
+    shownCoverage_ = painter_.renderer().coverage(pose);
     shownSize_ = size;
     shownBackground_ = pose.backgroundColor;
-    if (resized && copySubBuffer_) {
+    if (resized && subBufferCopy_.available()) {
         // A software renderer learns a window's new size only at a buffer swap; copying
         // part of the buffer would go on drawing at the old size. After the swap the back
         // buffer holds nothing we know, so the next frame is drawn whole again.
@@ -204,17 +163,17 @@ void GlTextWindow::presentWhole(const FramePose& pose) {
 }
 
 bool GlTextWindow::paintDamageOnly(const FramePose& pose) {
-    if (!copySubBuffer_ || wholeFrameNeeded_ || !shownCoverage_ || shownSize_ != QSize(pose.widthPx, pose.heightPx) ||
+    if (!subBufferCopy_.available() || wholeFrameNeeded_ || !shownCoverage_ || shownSize_ != QSize(pose.widthPx, pose.heightPx) ||
         shownBackground_ != pose.backgroundColor) {
         return false;
     }
-    std::optional<ScreenTiles> coverage = renderer_->coverage(pose);
+    std::optional<ScreenTiles> coverage = painter_.renderer().coverage(pose);
     if (!coverage) return false;
     ScreenTiles damage = *coverage;
     damage.unite(*shownCoverage_);
     if (!damage.isEmpty()) {
         const std::vector<ScreenRect> areas = damage.rectangles();
-        renderer_->drawInto(pose, areas);
+        painter_.renderer().drawInto(pose, areas);
         // Clearing a rectangle is cheap, sending one to the screen is not: one copy of the
         // box around them all costs less than a copy of each.
         present(damage.bounds());
@@ -224,8 +183,8 @@ bool GlTextWindow::paintDamageOnly(const FramePose& pose) {
 }
 
 void GlTextWindow::present(const ScreenRect& area) {
-    if (copySubBuffer_) {
-        copySubBuffer_(display_, winId(), area.x, area.y, area.width, area.height);
+    if (subBufferCopy_.available()) {
+        subBufferCopy_.copy(winId(), area);
     } else {
         context_->swapBuffers(this);
     }
@@ -234,12 +193,12 @@ void GlTextWindow::present(const ScreenRect& area) {
 QImage GlTextWindow::grabFrame(int widthPx, int heightPx) {
     if (!makeCurrent()) return {};
     const QSize size(std::max(widthPx, 1), std::max(heightPx, 1));
-    const FramePose pose = poseFor(size.width(), size.height());
-    ensureMesh(pose);
+    const FramePose pose = painter_.pose(size.width(), size.height());
+    painter_.prepare(pose);
     OffscreenFrame frame(gl_, size.width(), size.height(), samplesFor(size));
     if (!frame.valid()) return {};
     frame.bind();
-    renderer_->draw(pose);
+    painter_.renderer().draw(pose);
     const FramePixels pixels = frame.read();
     frame.release(context_->defaultFramebufferObject());
     if (pixels.empty()) return {};

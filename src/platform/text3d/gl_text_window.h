@@ -12,20 +12,16 @@
 #include <QOpenGLContext>
 #include <QWindow>
 
-#include "platform/text3d/gl_environment.h"
+#include "platform/glx/sub_buffer_copy.h"
 #include "platform/text3d/gl_functions.h"
+#include "platform/text3d/leveled_meshes.h"
 #include "platform/text3d/offscreen_frame.h"
 #include "platform/text3d/screen_tiles.h"
-#include "platform/text3d/text_mesh.h"
-#include "platform/text3d/text_renderer.h"
+#include "platform/text3d/text_painter.h"
 
 namespace tavro {
 
 class TextControlState;
-
-// Turns a text into its mesh at a level of detail (0 finest, see detail_levels); called on the
-// GUI thread once per text and level that a frame needs.
-using MeshSource = std::function<TextMesh(std::string_view, int level)>;
 
 // The native child window that draws the control. It paints the control's state when it is
 // exposed and when scheduleRepaint() asked for it, at the next pass of the event loop, and
@@ -46,7 +42,7 @@ public:
     QImage grabFrame(int widthPx, int heightPx);
 
     // Texts whose meshes were built (one per new Text, whatever levels of detail it needed).
-    int meshBuildCount() const { return meshBuildCount_; }
+    int meshBuildCount() const { return painter_.meshBuildCount(); }
     std::uint64_t framesShown() const { return framesShown_; }
 
 protected:
@@ -55,8 +51,6 @@ protected:
 
 private:
     bool makeCurrent();
-    void ensureMesh(const FramePose& pose);
-    FramePose poseFor(int widthPx, int heightPx) const;
     int samplesFor(const QSize& size) const;
     void paintOnScreen();
     bool paintDamageOnly(const FramePose& pose);
@@ -66,11 +60,9 @@ private:
     void fail();
 
     TextControlState& state_;
-    MeshSource meshSource_;
     std::unique_ptr<QOpenGLContext> context_;
     GlFunctions gl_;
-    std::unique_ptr<TextRenderer> renderer_;
-    float unitsPerEm_;
+    TextPainter painter_;
     int samples_;
     int smallAreaSamples_;
     std::unique_ptr<OffscreenFrame> smoothFrame_;   // multisampled, for small areas
@@ -78,16 +70,12 @@ private:
 
     // On a software renderer a frame redraws and sends to the screen only the pixels that the
     // text covers now or covered last time; the rest of the picture stays as it is.
-    using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
-    CopySubBuffer copySubBuffer_ = nullptr;
-    void* display_ = nullptr;
+    SubBufferCopy subBufferCopy_;
     bool wholeFrameNeeded_ = true;
     std::optional<ScreenTiles> shownCoverage_;   // what the text covers on screen now
     QSize shownSize_;
     std::int32_t shownBackground_ = 0;
 
-    std::uint64_t meshGeneration_ = ~std::uint64_t{0};
-    int meshBuildCount_ = 0;
     std::uint64_t framesShown_ = 0;
 };
 

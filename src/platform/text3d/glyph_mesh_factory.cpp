@@ -5,9 +5,9 @@
 
 namespace tavro {
 
-GlyphMesh GlyphMeshFactory::FromOutline(const FT_Outline& outline, int unitsPerEm) {
-    if (unitsPerEm <= 0 || outline.n_points == 0) return {};
-    const FlatOutline flat = FlattenOutline(outline, 1.0 / unitsPerEm, quality_.curveTolerance);
+GlyphMesh GlyphMeshFactory::FromOutline(const GlyphOutline& outline) {
+    if (outline.contours.empty()) return {};
+    const FlatOutline flat = FlattenOutline(outline, quality_.curveTolerance);
     return ExtrudeCaps(triangulator_.Triangulate(flat), quality_);
 }
 

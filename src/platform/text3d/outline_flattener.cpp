@@ -10,13 +10,10 @@ namespace {
 constexpr int kMaxChordsPerCurve = 512;
 
 struct Flattener {
-    double scale;
     double tolerance;
     FlatOutline result;
     std::vector<Point2>* contour = nullptr;
     Point2 pen;
-
-    Point2 ToEm(const FT_Vector* v) const { return {v->x * scale, v->y * scale}; }
 
     void Add(Point2 p) {
         if (!contour) return;
@@ -60,7 +57,7 @@ struct Flattener {
 
     void Finish() {
         if (!contour) return;
-        // FreeType closes each contour with a segment back to its start; that point is the first.
+        // A contour that ends with a segment back to its start repeats the first point last.
         if (contour->size() > 1 && contour->front().x == contour->back().x &&
             contour->front().y == contour->back().y)
             contour->pop_back();
@@ -69,50 +66,35 @@ struct Flattener {
     }
 };
 
-Flattener& Of(void* user) { return *static_cast<Flattener*>(user); }
-
-int MoveTo(const FT_Vector* to, void* user) {
-    Flattener& f = Of(user);
+void Flatten(Flattener& f, const OutlineContour& contour) {
     f.Finish();
     f.result.contours.emplace_back();
     f.contour = &f.result.contours.back();
-    f.pen = f.ToEm(to);
+    f.pen = contour.start;
     f.Add(f.pen);
-    return 0;
-}
-
-int LineTo(const FT_Vector* to, void* user) {
-    Flattener& f = Of(user);
-    f.pen = f.ToEm(to);
-    f.Add(f.pen);
-    return 0;
-}
-
-int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
-    Flattener& f = Of(user);
-    f.Quadratic(f.ToEm(control), f.ToEm(to));
-    return 0;
-}
-
-int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
-    Flattener& f = Of(user);
-    f.Cubic(f.ToEm(c1), f.ToEm(c2), f.ToEm(to));
-    return 0;
+    for (const OutlineSegment& segment : contour.segments) {
+        switch (segment.kind) {
+        case OutlineSegment::Kind::Line:
+            f.pen = segment.end;
+            f.Add(f.pen);
+            break;
+        case OutlineSegment::Kind::Quadratic:
+            f.Quadratic(segment.control1, segment.end);
+            break;
+        case OutlineSegment::Kind::Cubic:
+            f.Cubic(segment.control1, segment.control2, segment.end);
+            break;
+        }
+    }
 }
 
 }  // namespace
 
-FlatOutline FlattenOutline(const FT_Outline& outline, double scale, double tolerance) {
-    Flattener f{scale, std::max(tolerance, 1e-9), {}, nullptr, {}};
-    f.result.evenOddFill = (outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
-    f.result.contours.reserve(static_cast<std::size_t>(std::max<short>(outline.n_contours, 0)) + 1);
-    FT_Outline_Funcs funcs{};
-    funcs.move_to = MoveTo;
-    funcs.line_to = LineTo;
-    funcs.conic_to = ConicTo;
-    funcs.cubic_to = CubicTo;
-    FT_Outline copy = outline;  // Decompose takes a non-const pointer but only reads
-    if (FT_Outline_Decompose(&copy, &funcs, &f) != 0) return {{}, f.result.evenOddFill};
+FlatOutline FlattenOutline(const GlyphOutline& outline, double tolerance) {
+    Flattener f{std::max(tolerance, 1e-9), {}, nullptr, {}};
+    f.result.evenOddFill = outline.evenOddFill;
+    f.result.contours.reserve(outline.contours.size() + 1);
+    for (const OutlineContour& contour : outline.contours) Flatten(f, contour);
     f.Finish();
     return std::move(f.result);
 }

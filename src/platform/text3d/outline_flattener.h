@@ -1,15 +1,12 @@
 #pragma once
 
-#include <ft2build.h>
-#include FT_OUTLINE_H
-
 #include "platform/text3d/flat_outline.h"
+#include "platform/text3d/glyph_outline.h"
 
 namespace tavro {
 
-// Flattens a FreeType outline given in font units: `scale` turns them into em units, and each
-// quadratic or cubic curve gets just enough chords to stay within `tolerance` (em) of the curve;
-// straight segments stay single chords.
-FlatOutline FlattenOutline(const FT_Outline& outline, double scale, double tolerance);
+// Flattens a glyph outline in em units: each quadratic or cubic curve gets just enough chords
+// to stay within `tolerance` (em) of the curve; straight segments stay single chords.
+FlatOutline FlattenOutline(const GlyphOutline& outline, double tolerance);
 
 }  // namespace tavro

@@ -15,39 +15,44 @@ using namespace mesh_checks;
 
 constexpr int kUnitsPerEm = 1000;
 
+struct Point {
+    long x, y;
+};
+
 // An outline written by hand, in font units, so that overlaps and fill rules are known exactly.
 class HandOutline {
 public:
-    HandOutline& Contour(std::vector<FT_Vector> points, std::vector<char> tags = {}) {
-        if (tags.empty()) tags.assign(points.size(), FT_CURVE_TAG_ON);
-        points_.insert(points_.end(), points.begin(), points.end());
-        tags_.insert(tags_.end(), tags.begin(), tags.end());
-        ends_.push_back(static_cast<short>(points_.size() - 1));
+    // A closed polygon of straight sides.
+    HandOutline& Contour(const std::vector<Point>& corners) {
+        OutlineContour contour{Em(corners[0]), {}};
+        for (std::size_t i = 1; i <= corners.size(); ++i) {
+            contour.segments.push_back({OutlineSegment::Kind::Line, {}, {}, Em(corners[i % corners.size()])});
+        }
+        outline_.contours.push_back(contour);
+        return *this;
+    }
+    // A closed chain of quadratic curves through on-curve points with one control after each.
+    HandOutline& QuadraticContour(const std::vector<Point>& onAndControl) {
+        OutlineContour contour{Em(onAndControl[0]), {}};
+        for (std::size_t i = 0; i < onAndControl.size(); i += 2) {
+            contour.segments.push_back({OutlineSegment::Kind::Quadratic, Em(onAndControl[i + 1]), {},
+                                        Em(onAndControl[(i + 2) % onAndControl.size()])});
+        }
+        outline_.contours.push_back(contour);
         return *this;
     }
     HandOutline& EvenOdd() {
-        flags_ |= FT_OUTLINE_EVEN_ODD_FILL;
+        outline_.evenOddFill = true;
         return *this;
     }
-    FT_Outline outline() {
-        FT_Outline o{};
-        o.n_contours = static_cast<short>(ends_.size());
-        o.n_points = static_cast<short>(points_.size());
-        o.points = points_.data();
-        o.tags = tags_.data();
-        o.contours = ends_.data();
-        o.flags = flags_;
-        return o;
-    }
+    const GlyphOutline& outline() const { return outline_; }
 
 private:
-    std::vector<FT_Vector> points_;
-    std::vector<char> tags_;
-    std::vector<short> ends_;
-    int flags_ = 0;
+    static Point2 Em(Point p) { return {double(p.x) / kUnitsPerEm, double(p.y) / kUnitsPerEm}; }
+    GlyphOutline outline_;
 };
 
-std::vector<FT_Vector> Square(long x, long y, long size, bool counterClockwise = true) {
+std::vector<Point> Square(long x, long y, long size, bool counterClockwise = true) {
     if (counterClockwise) return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
     return {{x, y}, {x, y + size}, {x + size, y + size}, {x + size, y}};
 }
@@ -74,7 +79,7 @@ TEST(GlyphMeshOutlineTest, OverlapsAndHolesFollowTheFillRule) {
     GlyphMeshFactory factory{MeshQuality{}};
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const GlyphMesh mesh = factory.FromOutline(c.outline.outline(), kUnitsPerEm);
+        const GlyphMesh mesh = factory.FromOutline(c.outline.outline());
         EXPECT_EQ(ClosedSolidFault(mesh.vertices, mesh.indices, c.pinched), "");
         EXPECT_GT(SignedVolume6(mesh.vertices, mesh.indices), 0);
         EXPECT_NEAR(FrontCapArea(mesh.vertices, mesh.indices), c.area, 1e-6);
@@ -86,34 +91,31 @@ TEST(GlyphMeshOutlineTest, StraightOutlinesGetNoExtraPoints) {
     GlyphMeshFactory factory{MeshQuality{}};
     HandOutline square;
     square.Contour(Square(0, 0, 600));
-    const GlyphMesh mesh = factory.FromOutline(square.outline(), kUnitsPerEm);
+    const GlyphMesh mesh = factory.FromOutline(square.outline());
     // Two triangles per cap, two per side; four corners with split normals.
     EXPECT_EQ(mesh.indices.size(), 3u * (2 + 2 + 4 * 2));
     EXPECT_EQ(mesh.vertices.size(), 6u * (4 + 4 + 4 * 2 * 2));
 }
 
-// A circle of eight quadratic arcs, as TrueType fonts draw round letters.
-HandOutline QuadraticCircle(double radius) {
-    std::vector<FT_Vector> points;
-    std::vector<char> tags;
+// A circle of eight quadratic arcs, as TrueType fonts draw round letters: on-curve points
+// and controls by turns.
+std::vector<Point> QuadraticCircle(double radius) {
+    std::vector<Point> points;
     const double control = radius / std::cos(std::numbers::pi / 8);
     for (int k = 0; k < 8; ++k) {
         const double on = k * std::numbers::pi / 4, off = on + std::numbers::pi / 8;
         points.push_back({std::lround(radius * std::cos(on)), std::lround(radius * std::sin(on))});
         points.push_back({std::lround(control * std::cos(off)), std::lround(control * std::sin(off))});
-        tags.push_back(FT_CURVE_TAG_ON);
-        tags.push_back(FT_CURVE_TAG_CONIC);
     }
-    return std::move(HandOutline().Contour(points, tags));
+    return points;
 }
 
 // The exact area inside a closed chain of quadratic Béziers (Green's theorem).
-double QuadraticChainArea(FT_Outline outline) {
-    auto cross = [](FT_Vector a, FT_Vector b) { return double(a.x) * b.y - double(a.y) * b.x; };
+double QuadraticChainArea(const std::vector<Point>& points) {
+    auto cross = [](Point a, Point b) { return double(a.x) * b.y - double(a.y) * b.x; };
     double twiceSix = 0;
-    for (int k = 0; k < outline.n_points; k += 2) {
-        const FT_Vector p0 = outline.points[k], p1 = outline.points[k + 1],
-                        p2 = outline.points[(k + 2) % outline.n_points];
+    for (std::size_t k = 0; k < points.size(); k += 2) {
+        const Point p0 = points[k], p1 = points[k + 1], p2 = points[(k + 2) % points.size()];
         twiceSix += 2 * cross(p0, p1) + 2 * cross(p1, p2) + cross(p0, p2);
     }
     return twiceSix / 6 / (double(kUnitsPerEm) * kUnitsPerEm);
@@ -125,9 +127,9 @@ TEST(GlyphMeshOutlineTest, CurvesStayWithinTheToleranceWithoutWastingChords) {
         MeshQuality quality;
         quality.curveTolerance = tolerance;
         GlyphMeshFactory factory{quality};
-        HandOutline circle = QuadraticCircle(500);
-        const double exact = QuadraticChainArea(circle.outline());
-        const GlyphMesh mesh = factory.FromOutline(circle.outline(), kUnitsPerEm);
+        const std::vector<Point> points = QuadraticCircle(500);
+        const double exact = QuadraticChainArea(points);
+        const GlyphMesh mesh = factory.FromOutline(HandOutline().QuadraticContour(points).outline());
         EXPECT_EQ(ClosedSolidFault(mesh.vertices, mesh.indices), "");
         // Chords inside a convex curve lose at most 2/3 x perimeter x tolerance of area; a
         // flattening much finer than asked would lose far less.

@@ -1,5 +1,8 @@
 #include "platform/text3d/text_mesh_builder.h"
 
+#include "platform/freetype/font_locator.h"
+#include "platform/freetype/freetype_glyph_source.h"
+
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -11,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "mesh_checks.h"
+#include "../text3d/mesh_checks.h"
 #include "platform/text3d/utf8_decoder.h"
 
 namespace tavro {
@@ -52,7 +55,7 @@ protected:
         return coverage / (double(ppem) * ppem);
     }
 
-    TextMeshBuilder builder_{SaverFont()};
+    TextMeshBuilder builder_{OpenFreeTypeGlyphs(SaverFont())};
     static inline FT_Library library_ = nullptr;
     static inline FT_Face face_ = nullptr;
 };
@@ -252,7 +255,7 @@ TEST(TextMeshBuilderFaceTest, AFaceThatCannotBeLoadedIsNotOk) {
     for (const FontFile& font : {FontFile{}, FontFile{"/nonexistent/font.ttf", 0}, FontFile{"/etc/hostname", 0},
                                  FontFile{SaverFont().path, 99}}) {
         SCOPED_TRACE(font.path);
-        TextMeshBuilder builder(font);
+        TextMeshBuilder builder(OpenFreeTypeGlyphs(font));
         EXPECT_FALSE(builder.ok());
         EXPECT_TRUE(builder.build("Love").indices.empty());
     }

@@ -1,4 +1,4 @@
-#include "platform/text3d/font_locator.h"
+#include "platform/freetype/font_locator.h"
 
 #include <gtest/gtest.h>
 

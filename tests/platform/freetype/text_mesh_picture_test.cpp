@@ -1,5 +1,8 @@
 #include "platform/text3d/text_mesh_builder.h"
 
+#include "platform/freetype/font_locator.h"
+#include "platform/freetype/freetype_glyph_source.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "mesh_checks.h"
+#include "../text3d/mesh_checks.h"
 
 namespace tavro {
 namespace {
@@ -147,7 +150,7 @@ QImage ShadedPicture(const TextMesh& mesh, double pixelsPerEm) {
 }
 
 TEST(TextMeshPictureTest, FrontCapTrianglesNeverOverlap) {
-    TextMeshBuilder builder(LocateFont({"Arial Black", true}));
+    TextMeshBuilder builder(OpenFreeTypeGlyphs(LocateFont({"Arial Black", true})));
     ASSERT_TRUE(builder.ok());
     struct Case { const char* text; const char* file; };
     for (const Case& c : {Case{"Faithfulness", "mesh_cap_faithfulness.png"}, Case{"8%&@", "mesh_cap_8_percent_amp_at.png"},

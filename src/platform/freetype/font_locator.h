@@ -1,8 +1,17 @@
 #pragma once
 
-#include "platform/text3d/text_mesh_builder.h"
+#include <string>
+
+#include "platform/text3d/font_request.h"
 
 namespace tavro {
+
+// The font file a request resolves to, with fallbacks; empty path when none is found.
+struct FontFile {
+    std::string path;
+    int faceIndex = 0;
+};
+FontFile LocateFont(const FontRequest& request);
 
 // A face that has `character`, preferring the weight asked for; empty path when fontconfig
 // knows none. Used for the characters the chosen face lacks.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/freetype/font_locator.h"
+#include "platform/text3d/glyph_source.h"
+
+namespace tavro {
+
+// Glyphs of a font file through FreeType, unhinted and unscaled; characters the face lacks come
+// from a face that fontconfig finds for them. Null when the file is no scalable font.
+std::shared_ptr<GlyphSource> OpenFreeTypeGlyphs(const FontFile& font);
+
+}  // namespace tavro
