@@ -25,9 +25,9 @@
 
 #include <FTGL/ftgl.h>
 
-#include "platform/text3d/gl_environment.h"
-#include "platform/text3d/gl_text_control.h"
-#include "platform/text3d/gl_text_window.h"
+#include "platform/qt/gl_environment.h"
+#include "platform/qt/gl_text_control.h"
+#include "platform/qt/gl_text_window.h"
 #include "platform/freetype/font_locator.h"
 #include "platform/freetype/freetype_glyph_source.h"
 #include "platform/text3d/text_mesh_builder.h"

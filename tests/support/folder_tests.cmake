@@ -4,7 +4,7 @@
 #
 # In the Windows build only the unit tests that need no Linux layer are built (they run under
 # Wine); the libraries given that do not exist there are left out.
-set(TAVRO_LINUX_LAYER_INCLUDE "#include \"platform/(system|qt|x11|posix|linux|freetype|glx|text3d)/")
+set(TAVRO_LINUX_LAYER_INCLUDE "#include \"platform/(system|qt|x11|posix|linux|freetype|glx)/")
 
 function(tavro_folder_tests)
   cmake_parse_arguments(F "" "" "LIBS;EXTRA_SOURCES" ${ARGN})

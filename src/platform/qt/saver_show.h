@@ -15,7 +15,7 @@
 #include "platform/portable/process_random_source.h"
 #include "platform/portable/steady_millisecond_clock.h"
 #include "platform/portable/thread_sleeper.h"
-#include "platform/text3d/gl_text_control.h"
+#include "platform/qt/gl_text_control.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_timer.h"
 #include "settings/saver_settings.h"

@@ -1,11 +1,28 @@
 #include "platform/text3d/cap_triangulator.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 #include <GL/glu.h>
 
 #include <cstdint>
 
+#ifndef APIENTRY
+#define APIENTRY
+#endif
+
 namespace tavro {
 namespace {
+
+// gluTessCallback takes every callback as this one type; Mesa's header calls it _GLUfuncptr,
+// MinGW's has no name for it.
+using TessCallback = void(APIENTRY*)();
 
 // The tessellator hands back the `data` pointer given with each vertex; ours carry the point's
 // index plus one, so that no vertex is a null pointer.
@@ -23,13 +40,13 @@ struct Collector {
 
 Collector& Of(void* data) { return *static_cast<Collector*>(data); }
 
-void OnBegin(GLenum, void*) {}
+void APIENTRY OnBegin(GLenum, void*) {}
 
 // Registering an edge-flag callback makes the tessellator emit separate triangles only, and
 // tells which triangle edges lie on the boundary of the filled area.
-void OnEdgeFlag(GLboolean flag, void* data) { Of(data).boundaryEdge = flag != GL_FALSE; }
+void APIENTRY OnEdgeFlag(GLboolean flag, void* data) { Of(data).boundaryEdge = flag != GL_FALSE; }
 
-void OnVertex(void* vertex, void* data) {
+void APIENTRY OnVertex(void* vertex, void* data) {
     Collector& c = Of(data);
     c.corner[c.filled] = TagIndex(vertex);
     c.edgeFlag[c.filled] = c.boundaryEdge;
@@ -41,16 +58,16 @@ void OnVertex(void* vertex, void* data) {
 }
 
 // Where contours cross (or points coincide) the tessellator asks for a new point.
-void OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** outData, void* data) {
+void APIENTRY OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** outData, void* data) {
     Collector& c = Of(data);
     c.out->points.push_back({coords[0], coords[1]});
     *outData = IndexTag(c.out->points.size() - 1);
 }
 
-void OnError(GLenum, void* data) { Of(data).failed = true; }
+void APIENTRY OnError(GLenum, void* data) { Of(data).failed = true; }
 
 template <typename F>
-_GLUfuncptr Callback(F* function) { return reinterpret_cast<_GLUfuncptr>(function); }
+TessCallback Callback(F* function) { return reinterpret_cast<TessCallback>(function); }
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 
 #include "display/display_state.h"
 #include "platform/ports/preview_picture.h"
-#include "platform/text3d/gl_text_control.h"
+#include "platform/qt/gl_text_control.h"
 #include "platform/x11/close_request_filter.h"
 #include "platform/x11/foreign_window.h"
 #include "platform/x11/lost_window_guard.h"

@@ -13,8 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/text3d/gl_text_control.h"
-#include "platform/text3d/render_test_support.h"
+#include "platform/qt/gl_text_control.h"
+#include "platform/qt/render_test_support.h"
 
 namespace tavro {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/text3d/gl_environment.h"
+#include "platform/qt/gl_environment.h"
 
 #include "platform/text3d/gl_functions.h"
 

@@ -1,4 +1,4 @@
-#include "platform/text3d/gl_text_window.h"
+#include "platform/qt/gl_text_window.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "platform/text3d/gl_environment.h"
+#include "platform/qt/gl_environment.h"
 #include "platform/text3d/text_control_state.h"
 
 namespace tavro {

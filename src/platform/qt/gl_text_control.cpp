@@ -1,11 +1,11 @@
-#include "platform/text3d/gl_text_control.h"
+#include "platform/qt/gl_text_control.h"
 
 #include <QWidget>
 
 #include "platform/freetype/font_locator.h"
 #include "platform/freetype/freetype_glyph_source.h"
-#include "platform/text3d/gl_environment.h"
-#include "platform/text3d/gl_text_window.h"
+#include "platform/qt/gl_environment.h"
+#include "platform/qt/gl_text_window.h"
 #include "platform/text3d/leveled_meshes.h"
 #include "platform/text3d/text_control_state.h"
 #include "platform/text3d/text_renderer.h"
