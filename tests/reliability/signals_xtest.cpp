@@ -16,7 +16,7 @@
 #include "platform/x11/host_window_support.h"
 #include "platform/x11/saver_process.h"
 #include "program_run.h"
-#include "support/xephyr_server.h"
+#include "support/private_x_server.h"
 
 namespace tavro::reliability {
 namespace {

@@ -7,9 +7,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -35,8 +38,11 @@ std::string ReadAll(int fd) {
 // Runs the built program with the given words and environment changes (an empty value
 // removes the variable). While it runs, Qt's events are processed so that the test's own
 // windows stay answerable.
+// `meanwhile`, when given, is called with the program's process id once it has run for
+// three seconds.
 Outcome RunTavro(const std::vector<std::string>& words,
-                 const std::map<std::string, std::string>& environment = {}) {
+                 const std::map<std::string, std::string>& environment = {},
+                 const std::function<void(pid_t)>& meanwhile = {}) {
     const char* binary = std::getenv("TAVRO_BINARY");
     if (binary == nullptr) return {};
     std::map<std::string, std::string> variables;
@@ -75,9 +81,15 @@ Outcome RunTavro(const std::vector<std::string>& words,
         _exit(127);
     }
     Outcome outcome;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::seconds(20);
+    bool meanwhileDone = !meanwhile;
     int status = 0;
     while (waitpid(child, &status, WNOHANG) == 0) {
+        if (!meanwhileDone && std::chrono::steady_clock::now() > started + std::chrono::seconds(3)) {
+            meanwhileDone = true;
+            meanwhile(child);
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
@@ -151,21 +163,62 @@ TEST(CommandLine, ChangePasswordSaysWhereLinuxKeepsIt) {
     }
 }
 
-TEST(CommandLine, WithoutADisplayTheSettingsFailureGoesToStandardError) {
-    // No display named at all, and one named that no server answers (Qt would abort there).
+// Every mode that opens a window, and the ways a session can lack an X server: none named, one
+// named that no server answers, a Wayland session without XWayland. Each ends by itself with
+// one line that says what it needs, and status 1; Qt would abort or end silently there.
+TEST(CommandLine, WithoutAnXServerEveryWindowModeSaysItNeedsOneAndFails) {
     const std::map<std::string, std::string> deadDisplay{
-        {"DISPLAY", ":97"}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
-    for (const auto& [words, environment] :
-         {std::pair{std::vector<std::string>{}, kNoDisplay},
-          std::pair{std::vector<std::string>{"/c"}, kNoDisplay},
-          std::pair{std::vector<std::string>{"/c"}, deadDisplay}}) {
-        SCOPED_TRACE(environment.at("DISPLAY"));
-        const Outcome outcome = RunTavro(words, environment);
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_NE(outcome.err.find("Unable to Display Screen Saver Settings"), std::string::npos)
-            << outcome.err;
-        EXPECT_NE(outcome.err.find("      memory to display the settings"), std::string::npos);
-        EXPECT_EQ(outcome.err.find('\r'), std::string::npos);
+        {"DISPLAY", ":4999"}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
+    const std::map<std::string, std::string> waylandOnly{{"DISPLAY", ""},
+                                                         {"WAYLAND_DISPLAY", "wayland-0"},
+                                                         {"XDG_SESSION_TYPE", "wayland"},
+                                                         {"QT_QPA_PLATFORM", ""}};
+    const std::vector<std::vector<std::string>> modes{
+        {}, {"/c"}, {"/s"}, {"/p", "4194305"}, {"--window-id", "0x400001"}, {"--root"}};
+    for (const auto& [session, environment] :
+         {std::pair{"no DISPLAY", kNoDisplay}, std::pair{"dead DISPLAY", deadDisplay},
+          std::pair{"Wayland only", waylandOnly}}) {
+        for (const auto& words : modes) {
+            SCOPED_TRACE(std::string(session) + ", " + (words.empty() ? "no arguments" : words.front()));
+            auto variables = environment;
+            variables["XSCREENSAVER_WINDOW"] = "0x400001";
+            const Outcome outcome = RunTavro(words, variables);
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+            EXPECT_NE(outcome.err.find("X server"), std::string::npos) << outcome.err;
+            EXPECT_NE(outcome.err.find("XWayland"), std::string::npos) << outcome.err;
+        }
+    }
+}
+
+// A normal run on a Wayland desktop with XWayland, started where Qt finds things to remark on
+// (no XDG_RUNTIME_DIR, a Wayland session): the program uses the X server and says nothing.
+TEST(CommandLine, ANormalRunPrintsNothing) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    const std::string root =
+        std::to_string(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root);
+    xcb_disconnect(connection);
+    const std::map<std::string, std::string> desktop{{"WAYLAND_DISPLAY", "wayland-0"},
+                                                     {"XDG_SESSION_TYPE", "wayland"},
+                                                     {"XDG_CURRENT_DESKTOP", "GNOME"},
+                                                     {"XDG_RUNTIME_DIR", ""},
+                                                     {"QT_QPA_PLATFORM", ""}};
+    const std::vector<std::vector<std::string>> modes{
+        {"/c"}, {"/s"}, {"/p", root}, {"--window-id", root}};
+    for (const auto& words : modes) {
+        SCOPED_TRACE(words.front());
+        bool stillRunning = false;
+        const Outcome outcome = RunTavro(words, desktop, [&](pid_t child) {
+            siginfo_t info{};
+            waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT);
+            stillRunning = info.si_pid == 0;
+            kill(child, SIGTERM);
+        });
+        EXPECT_TRUE(stillRunning) << "the mode ended by itself: " << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "");
     }
 }
 

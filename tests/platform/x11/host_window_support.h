@@ -29,7 +29,8 @@ using std::chrono::milliseconds;
 
 class XConnection {
 public:
-    XConnection() : connection_(xcb_connect(nullptr, nullptr)) {
+    // The display named, or $DISPLAY.
+    explicit XConnection(const char* display = nullptr) : connection_(xcb_connect(display, nullptr)) {
         screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
     }
     ~XConnection() { xcb_disconnect(connection_); }
@@ -110,6 +111,34 @@ public:
         }
         std::free(reply);
         return image;
+    }
+
+    xcb_window_t root() const { return screen_->root; }
+
+    // The top-level window (child of the root) whose WM_NAME is exactly `title`.
+    std::optional<xcb_window_t> topLevelWithTitle(const std::string& title) const {
+        for (const xcb_window_t window : children(screen_->root)) {
+            auto* reply = xcb_get_property_reply(
+                connection_,
+                xcb_get_property(connection_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY,
+                                 0, 256),
+                nullptr);
+            if (!reply) continue;
+            const std::string name(static_cast<const char*>(xcb_get_property_value(reply)),
+                                   xcb_get_property_value_length(reply));
+            std::free(reply);
+            if (name == title) return window;
+        }
+        return std::nullopt;
+    }
+
+    // Gives the desktop (the root window) a plain colour, so that any part of a screen that a
+    // window fails to cover shows in a screenshot.
+    void paintDesktop(std::uint32_t rgb) const {
+        const std::uint32_t values[] = {rgb};
+        xcb_change_window_attributes(connection_, screen_->root, XCB_CW_BACK_PIXEL, values);
+        xcb_clear_area(connection_, 0, screen_->root, 0, 0, 0, 0);
+        geometry(screen_->root);
     }
 
     void sendCloseRequest(xcb_window_t window) const {

@@ -9,7 +9,7 @@
 
 #include "platform/x11/xrandr_resolution_changer.h"
 #include "saver_process.h"
-#include "support/xephyr_server.h"
+#include "support/private_x_server.h"
 
 namespace tavro::xtest {
 namespace {
