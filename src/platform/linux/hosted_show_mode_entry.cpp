@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "platform/linux/mode_entry.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/x11/hosted_show.h"
 #include "platform/x11/x_display_check.h"
 
@@ -14,6 +15,7 @@ int RunHostedShow(ProgramArguments args, unsigned long windowId, const ShowOptio
                   << windowId << std::dec << "\n";
         return 1;
     }
+    UseDevicePixels();
     QApplication application(args.argc, args.argv);
     HostedShow show(static_cast<xcb_window_t>(windowId), showOptions);
     if (!show.run()) {

@@ -2,6 +2,7 @@
 
 #include "display/display_state.h"
 #include "platform/linux/mode_entry.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/x11/preview_form_qt.h"
 #include "platform/x11/x_display_check.h"
 #include "startup/preview_state.h"
@@ -11,6 +12,7 @@ namespace tavro::modes {
 void RunPreview(ProgramArguments args, std::int32_t previewParent) {
     // The host's window is an X window, so the preview must be on X whatever the session.
     if (!UseXcbPlatform()) return;
+    UseDevicePixels();
     QApplication application(args.argc, args.argv);
     PreviewState state;
     state.previewParent = previewParent;

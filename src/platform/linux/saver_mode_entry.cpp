@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "platform/linux/mode_entry.h"
+#include "platform/qt/device_pixels.h"
 #include "platform/qt/saver_window_qt.h"
 #include "platform/x11/x11_window_search.h"
 #include "platform/x11/x_display_check.h"
@@ -9,6 +10,7 @@ namespace tavro::modes {
 
 void RunSaver(ProgramArguments args) {
     if (!UseXcbPlatform()) return;
+    UseDevicePixels();
     QApplication application(args.argc, args.argv);
     SaverWindowQt window;
     window.load();

@@ -7,6 +7,9 @@
 
 #include "platform/ports/registry_layer.h"
 #include "platform/qt/saver_input_filter.h"
+#include "platform/x11/foreign_window.h"
+#include "platform/x11/primary_monitor.h"
+#include "platform/x11/screen_hold.h"
 #include "platform/x11/x11_screen_metrics.h"
 #include "platform/qt/twips.h"
 #include "startup/password_flag.h"
@@ -26,11 +29,17 @@ SaverShowOptions ShowOptionsFor(QWidget* window, const std::string& settingsPath
     return options;
 }
 
+QRect PrimaryMonitorOr(const QSize& root) {
+    const QRect monitor = PrimaryMonitor();
+    return monitor.isEmpty() ? QRect(QPoint(0, 0), root) : monitor;
+}
+
 }  // namespace
 
 SaverWindowQt::SaverWindowQt(const std::string& settingsPath)
     : QWidget(nullptr),
-      show_(ShowOptionsFor(this, settingsPath)),
+      stage_(this),
+      show_(ShowOptionsFor(&stage_, settingsPath)),
       rules_(SaverWindowParts{*this, pointer_, show_.sleeper(), show_.pump(), show_,
                               show_.state(), show_.settings(), show_.resolution(), passwords_,
                               flags_, show_.system(), tmrExitNotify_,
@@ -77,20 +86,25 @@ void SaverWindowQt::setBackgroundColour(std::int32_t colour) {
     setAutoFillBackground(true);
 }
 
+// The whole X screen, every monitor of it, in the server's pixels (Qt measures in them here).
 void SaverWindowQt::coverScreen() {
     setGeometry(QRect(QPoint(0, 0), X11RootSize()));
+    stage_.setGeometry(PrimaryMonitorOr(X11RootSize()));
 }
 
 void SaverWindowQt::followScreenSize() {
-    if (!unloaded_) setGeometry(QRect(QPoint(0, 0), X11RootSize()));
+    if (!unloaded_) coverScreen();
 }
 
 void SaverWindowQt::show() {
     QWidget::show();
     raise();
     activateWindow();
-    // Keys belong to the saver while it covers the screen, whichever window had the focus.
+    // Keys and the pointer belong to the saver while it covers the screen, whichever window
+    // had the focus and whatever window comes up over it.
     grabKeyboard();
+    hold_ = std::make_unique<ScreenHold>(QtXcbConnection());
+    hold_->hold(static_cast<xcb_window_t>(winId()));
 }
 
 void SaverWindowQt::requestClose() {
@@ -110,6 +124,7 @@ void SaverWindowQt::closeEvent(QCloseEvent* event) {
     unloaded_ = true;
     tmrExitNotify_.setEnabled(false);
     releaseKeyboard();
+    if (hold_) hold_->release();
     rules_.Form_Unload();
 }
 

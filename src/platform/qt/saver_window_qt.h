@@ -16,6 +16,7 @@
 namespace tavro {
 
 class SaverInputFilter;
+class ScreenHold;
 
 // frmSaver on Qt: the frameless, stay-on-top, black window that covers the screen, hosts the
 // show and hands its input, timer ticks and close requests to the saver window's rules.
@@ -43,6 +44,9 @@ protected:
 private:
     void followScreenSize();
 
+    // The primary monitor's part of the window: the show's text is placed and sized on it as
+    // on the whole screen, while the window itself blacks every monitor.
+    QWidget stage_;
     SaverShow show_;
     QtPointerDisplay pointer_;
     QtTimer tmrExitNotify_{SaverWindow::kExitTimerMs};
@@ -52,6 +56,7 @@ private:
     SaverWindow rules_;
     std::unique_ptr<SaverInputFilter> input_;
     std::unique_ptr<TerminationSignals> signals_;
+    std::unique_ptr<ScreenHold> hold_;
     bool unloaded_ = false;
 };
 

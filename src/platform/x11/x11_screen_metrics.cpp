@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <xcb/xcb.h>
 
+#include "platform/x11/primary_monitor.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -38,12 +40,17 @@ QSize X11RootSize() {
     return {geometry->width, geometry->height};
 }
 
+QSize X11ScreenMetrics::primarySize() {
+    const QRect monitor = PrimaryMonitor();
+    return monitor.isEmpty() ? X11RootSize() : monitor.size();
+}
+
 std::int32_t X11ScreenMetrics::screenWidthTwips() {
-    return ToTwips(X11RootSize().width(), twipsPerPixel_);
+    return ToTwips(primarySize().width(), twipsPerPixel_);
 }
 
 std::int32_t X11ScreenMetrics::screenHeightTwips() {
-    return ToTwips(X11RootSize().height(), twipsPerPixel_);
+    return ToTwips(primarySize().height(), twipsPerPixel_);
 }
 
 std::int32_t WidgetScreenMetrics::screenWidthTwips() {

@@ -7,7 +7,8 @@
 
 namespace tavro {
 
-// The X screen's present size, asked of the server each time, so that a resolution change made
+// The screen the show is placed on: the primary monitor's present size (the whole X screen
+// where there are no monitors), asked of the server each time, so that a resolution change made
 // just before shows at once (Qt's own screen list follows it only later).
 class X11ScreenMetrics final : public ScreenMetrics {
 public:
@@ -16,6 +17,7 @@ public:
     std::int32_t screenHeightTwips() override;
 
 private:
+    static QSize primarySize();
     double twipsPerPixel_;
 };
 
