@@ -10,6 +10,7 @@
 #include "platform/portable/linux_registry.h"
 #include "platform/portable/linux_screen_saver_flags.h"
 #include "platform/posix/linux_system_layer.h"
+#include "platform/qt/quiet_messages.h"
 #include "startup/program.h"
 
 // No Qt application exists before the mode is chosen: a switch that chooses no mode must end
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // The shows must write nothing at all, and Mesa would otherwise keep its compiled shaders
     // under the user's cache folder. Set before any mode can create a GL context.
     ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    tavro::InstallQuietMessageHandler();
 
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
@@ -35,5 +37,6 @@ int main(int argc, char** argv) {
             if (value == nullptr) return std::nullopt;
             return std::string(value);
         }};
-    return tavro::RunProgram(arguments, context);
+    const int status = tavro::RunProgram(arguments, context);
+    return status != 0 ? status : host.exitStatus();
 }

@@ -5,6 +5,8 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include "platform/x11/primary_monitor.h"
+
 #include <X11/Xlib.h>
 #include <pwd.h>
 #include <sys/sysinfo.h>
@@ -258,11 +260,19 @@ std::int32_t LinuxSystemLayer::getSystemMetric(int index) {
     if (GuiApplication() == nullptr) return 0;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return 0;
+    // In the screen's own pixels: Qt measures the dialog in logical ones, which are larger on
+    // a screen scaled up. The screen is the primary monitor, as the show takes it.
+    QRect monitor = PrimaryMonitor(QtX11Display());
+    const qreal ratio = screen->devicePixelRatio();
+    if (monitor.isEmpty()) {
+        monitor = QRect(QPoint(0, 0), (QSizeF(screen->geometry().size()) * ratio).toSize());
+    }
+    const QSize available = (QSizeF(screen->availableGeometry().size()) * ratio).toSize();
     switch (index) {
-    case kMetricCxScreen: return ClampToInt32(screen->geometry().width());
-    case kMetricCyScreen: return ClampToInt32(screen->geometry().height());
-    case kMetricCxFullScreen: return ClampToInt32(screen->availableGeometry().width());
-    case kMetricCyFullScreen: return ClampToInt32(screen->availableGeometry().height());
+    case kMetricCxScreen: return ClampToInt32(monitor.width());
+    case kMetricCyScreen: return ClampToInt32(monitor.height());
+    case kMetricCxFullScreen: return ClampToInt32(std::min(available.width(), monitor.width()));
+    case kMetricCyFullScreen: return ClampToInt32(std::min(available.height(), monitor.height()));
     default: return 0;  // among them the slow-machine flag: no Linux machine counts as slow
     }
 }

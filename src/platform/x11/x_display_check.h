@@ -1,10 +1,16 @@
 #pragma once
 
+#include <string>
+
 namespace tavro {
 
-// Points Qt at the X server and says whether one answers. Windows handed to us by a
-// screen-saver host are X windows, so these modes run on X whatever the session's own default;
-// without an X server they end quietly instead of aborting inside Qt.
+// Points Qt at the X server and says whether one answers. Every window of the program is an X
+// window (those a screen-saver host hands over are), so every mode runs on X whatever the
+// session's default; on a Wayland desktop that is XWayland. Without an X server, the one line
+// that says so goes to standard error, instead of Qt's abort or a silent end.
 bool UseXcbPlatform();
+
+// That line, for the DISPLAY given (null or empty: none named).
+std::string NoXServerLine(const char* display);
 
 }  // namespace tavro
