@@ -187,8 +187,8 @@ std::optional<std::string> TextLines(std::string_view value) {
             ++i;
         } else if (c == '\n') {
             lines += '\r';
-        } else if (c == '\\' && (next == 'n' || next == '\\')) {
-            lines += next == 'n' ? '\r' : '\\';
+        } else if ((c == '\\' || c == '%') && (next == 'n' || next == c)) {
+            lines += next == 'n' ? '\r' : c;
             ++i;
         } else {
             lines += c;

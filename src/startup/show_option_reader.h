@@ -21,9 +21,11 @@ std::optional<std::string> TakeShowOption(std::string_view name,
                                           std::optional<std::string_view> value,
                                           ShowOptions& options);
 
-// The text option's value as the text control shows it: a line break (a newline, CR LF, or
-// the two characters \n, which a one-line text field can hold) becomes a carriage return and
-// \\ a single backslash. nullopt when the text is not valid UTF-8.
+// The text option's value as the text control shows it: a line break becomes a carriage
+// return. A line break is a newline, CR LF, or one of the pairs a one-line text field can
+// hold: \n as a shell user types it, and %n, which survives XScreenSaver's programs line (that
+// turns \n into the end of the entry). \\ and %% give one backslash and one percent sign.
+// nullopt when the text is not valid UTF-8.
 std::optional<std::string> TextLines(std::string_view value);
 
 }  // namespace tavro

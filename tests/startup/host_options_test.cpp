@@ -245,6 +245,8 @@ TEST(TextLines, LineBreaksOfEveryKindBecomeCarriageReturns) {
         {"one\\ntwo", "one\rtwo"},     // typed into a one-line text field
         {"a\\\\nb", "a\\nb"},       // an escaped backslash stays one
         {"C:\\dir", "C:\\dir"},       // any other backslash is kept
+        {"one%ntwo%n", "one\rtwo\r"},   // as XScreenSaver's programs line keeps it
+        {"100%% of %%n", "100% of %n"},
         {"Привет, κόσμε, 世界", "Привет, κόσμε, 世界"},
         {"", ""},
     };
