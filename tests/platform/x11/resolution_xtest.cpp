@@ -19,11 +19,19 @@ QString DisplayOf(const testing::XephyrServer& server) {
     return QString::fromStdString(server.display());
 }
 
+// What RandR says of the screen: its size, each output's modes with the one in use, and the
+// monitors with their sizes in millimetres.
+QString RandrState(const QString& display) {
+    return ToolOutput("xrandr", {"--query"}, display) +
+           ToolOutput("xrandr", {"--listmonitors"}, display);
+}
+
 const QString kAutoRes800 = "[Orvanel Tavro SS - Settings - Advanced]\nAuto%20Res=1\n";
 
 TEST(ResolutionChange, ShowRunsAt800x600AndTheScreenIsPutBack) {
     testing::XephyrServer server("1024x768");
     ASSERT_TRUE(server.ready()) << "Xephyr did not start";
+    const QString before = RandrState(DisplayOf(server));
     SaverProcess saver(kAutoRes800, DisplayOf(server));
     saver.start();
     ASSERT_TRUE(SaverWindowAppears(3000, DisplayOf(server)));
@@ -35,6 +43,8 @@ TEST(ResolutionChange, ShowRunsAt800x600AndTheScreenIsPutBack) {
     ASSERT_TRUE(saver.finishesWithin(3000));
     EXPECT_EQ(saver.exitCode(), 0);
     EXPECT_EQ(RootSize(DisplayOf(server)), QSize(1024, 768));
+    EXPECT_EQ(RandrState(DisplayOf(server)).toStdString(), before.toStdString())
+        << "not put back exactly";
 }
 
 TEST(ResolutionChange, SignalDuringTheShowStillPutsTheScreenBack) {

@@ -70,6 +70,19 @@ bool PointerIsFree(const XConnection& x) {
     return free;
 }
 
+bool KeyboardIsFree(const XConnection& x) {
+    auto* reply = xcb_grab_keyboard_reply(
+        x.get(),
+        xcb_grab_keyboard(x.get(), 0, x.root(), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
+                          XCB_GRAB_MODE_ASYNC),
+        nullptr);
+    const bool free = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(reply);
+    xcb_ungrab_keyboard(x.get(), XCB_CURRENT_TIME);
+    xcb_flush(x.get());
+    return free;
+}
+
 class WindowAbove : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -131,7 +144,7 @@ TEST_F(WindowAbove, AWindowMappedOverTheShowIsCoveredAgain) {
     EXPECT_TRUE(saver.running());
 }
 
-TEST_F(WindowAbove, PreviewAndHostedShowLeaveThePointerFree) {
+TEST_F(WindowAbove, PreviewAndHostedShowLeaveThePointerAndKeyboardFree) {
     HostWindow host(x, 20, 20, 320, 240);
     const std::vector<std::vector<std::string>> modes{{"/p", std::to_string(host.id())},
                                                       {"--window-id", std::to_string(host.id())}};
@@ -142,6 +155,7 @@ TEST_F(WindowAbove, PreviewAndHostedShowLeaveThePointerFree) {
             [&] { return CountLitPixels(x.grab(host.id())) > 100 || !program.running(); },
             kStartUp, milliseconds(50)));
         EXPECT_TRUE(PointerIsFree(x));
+        EXPECT_TRUE(KeyboardIsFree(x));
         EXPECT_TRUE(program.running());
     }
 }
