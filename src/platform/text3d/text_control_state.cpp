@@ -1,5 +1,6 @@
 #include "platform/text3d/text_control_state.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -126,6 +127,16 @@ bool TextControlState::writeKnown(std::string_view name, const PropertyValue& va
         return true;
     }
     return false;
+}
+
+void TextControlState::placeInPixels(const PixelRect& rect) {
+    const auto toTwips = [](int pixels, double twipsPerPixel) {
+        return static_cast<std::int32_t>(std::lround(pixels * twipsPerPixel));
+    };
+    leftTwips_ = toTwips(rect.left, twipsPerPixelX_);
+    topTwips_ = toTwips(rect.top, twipsPerPixelY_);
+    widthTwips_ = toTwips(std::max(rect.width, 0), twipsPerPixelX_);
+    heightTwips_ = toTwips(std::max(rect.height, 0), twipsPerPixelY_);
 }
 
 PixelRect TextControlState::pixelRect() const {

@@ -57,6 +57,8 @@ public:
 
     // The container's place converted from twips to pixels (rounded to the nearest pixel).
     PixelRect pixelRect() const;
+    // Places the container in pixels, as a host does before any write of its own.
+    void placeInPixels(const PixelRect& rect);
 
 private:
     bool writeKnown(std::string_view name, const PropertyValue& value);
