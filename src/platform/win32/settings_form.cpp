@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -417,6 +418,26 @@ void SettingsForm::resizeToText(ControlId id) {
     if (SizesToText(entry)) rect.right = rect.left + size.cx;
     if (entry.height == dialog::kAuto) rect.bottom = rect.top + size.cy;
     moveControl(id);
+    if (entry.height == dialog::kAuto) growFrameAround(entry);
+}
+
+// A frame grows down when the text that sizes itself inside it needs more lines than it was
+// drawn for (a long version text wraps), keeping the same space below the text as to the frame's
+// left; never past the bottom of its page.
+void SettingsForm::growFrameAround(const ControlLayout& entry) {
+    const auto frame = controls_.find(entry.parent);
+    if (frame == controls_.end() || dialog::LayoutOf(entry.parent).kind != ControlKind::Frame) {
+        return;
+    }
+    const RECT& inside = controls_.at(entry.id).rect;
+    RECT& box = frame->second.rect;
+    RECT page{};
+    GetClientRect(GetParent(frame->second.window), &page);
+    const LONG wanted = inside.bottom + pixels(entry.left);
+    const LONG bottom = std::max(box.bottom, std::min(wanted, page.bottom - 1));
+    if (bottom == box.bottom) return;
+    box.bottom = bottom;
+    moveControl(entry.parent);
 }
 
 void SettingsForm::addToolTip(const ControlLayout& entry, HWND made) {

@@ -91,6 +91,7 @@ private:
     SIZE textSize(dialog::ControlId id, int wrapWidth) const;
     void setText(dialog::ControlId id, std::string_view text);
     void resizeToText(dialog::ControlId id);
+    void growFrameAround(const dialog::ControlLayout& entry);
     void moveControl(dialog::ControlId id);
     void addToolTip(const dialog::ControlLayout& entry, HWND made);
     void showPage(dialog::Tab tab);

@@ -155,6 +155,8 @@ screenshot() {
   local line
   line=$(probe window) || return 0
   read -r _ x y w h _ <<<"$line"
+  xdotool mousemove 0 0  # no tool tip in the picture
+  sleep 0.3
   import -window root -crop "${w}x${h}+${x}+${y}" +repage "$shots/$1"
 }
 
@@ -166,6 +168,7 @@ read -r _ _ _ _ _ _ client_w client_h _ <<<"$(probe window)"
 expect "client size at 96 DPI" "${client_w}x${client_h}" "404x342"
 expect "title" "$(probe window | sed 's/.*title \[\(.*\)\] owner.*/\1/')" "  Screen Saver Settings"
 expect "tab count" "$(probe controls | grep -c '^tab[0-3] ')" 4
+control cmdOk; expect "OK at 96 DPI" "${width}x${height}" "65x23"
 control SSTab; expect "General selected at load" "$state" 0
 control cmdApply; expect "Apply disabled at load" "$enabled" 0
 control cboChgText; expect "unit list shows seconds" "$text" "second(s)"
@@ -416,6 +419,27 @@ expect "hidden owner" "$(sed 's/.*owner_visible \([01]\).*/\1/' <<<"$window")" 0
 [ "$(sed 's/.* owner \([0-9]*\) .*/\1/' <<<"$window")" != 0 ] || fail "no owner keeps it off the task bar"
 click cmdCancel
 expect_closed
+
+begin "/c: naming no window opens the dialog on its own"
+open_dialog "/c:99999"
+window=$(probe window)
+expect "hidden owner" "$(sed 's/.*owner_visible \([01]\).*/\1/' <<<"$window")" 0
+keys Escape
+expect_closed
+
+begin "sizes follow the screen's DPI"
+"$tavro_wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f \
+  </dev/null >/dev/null 2>&1
+open_dialog
+read -r _ _ _ _ _ _ client_w client_h _ <<<"$(probe window)"
+expect "client size at 144 DPI" "${client_w}x${client_h}" "606x512"
+control cmdOk; expect "OK at 144 DPI" "${width}x${height}" "97x35"
+screenshot dialog_wine_general_144dpi.png
+tab 1; screenshot dialog_wine_advanced_144dpi.png
+keys Escape
+expect_closed
+"$tavro_wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
+  </dev/null >/dev/null 2>&1
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2
