@@ -386,11 +386,13 @@ TEST_F(SettingsFormTest, FrameControlsSitInsideTheBorderWithEvenSpaceAboveAndBel
 TEST_F(SettingsFormTest, LabelsShareTheBaselineOfTheNumberBoxBesideThem) {
     open();
     const QImage image = form->grab().toImage();
+    const double scale = image.devicePixelRatio();  // 2 on a screen at 200 %
     const QPoint origin = form->mapToGlobal(QPoint(0, 0));
     auto area = [&](ControlId id, int left, int width, int inset) {
         QWidget* w = form->widget(id);
         const QPoint at = w->mapToGlobal(QPoint(0, 0)) - origin;
-        return QRect(at.x() + left, at.y() + inset, width, w->height() - 2 * inset);
+        const QRectF logical(at.x() + left, at.y() + inset, width, w->height() - 2 * inset);
+        return QRectF(logical.topLeft() * scale, logical.size() * scale).toRect();
     };
     for (auto [label, box] : {std::pair{C::lblChgText, C::txtChgText}, {C::lblChgColors, C::txtChgCol}}) {
         // The label's first letter, "C", and the box's digits stand on their baselines.
@@ -672,6 +674,7 @@ TEST_F(KeyboardTest, WhenApplyGreysItselfTheFocusGoesToOk) {
         ASSERT_FALSE(applyEnabled());
         ASSERT_EQ(QApplication::focusWidget(), form->widget(C::cmdOk));
         EXPECT_TRUE(form->testAttribute(Qt::WA_KeyboardFocusChange)) << "its focus frame shows";
+        if (byKeyboard) screenshot("dialog_after_apply.png");
         // The key that follows reaches OK, not the first list of the page.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         EXPECT_EQ(get<QComboBox>(C::cbo3DEffect)->currentIndex(), 7);
