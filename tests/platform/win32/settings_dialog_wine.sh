@@ -111,8 +111,29 @@ stored() {  # section key: the value, or <missing>
     END { if (!found) print "<missing>" }' "$work/registry.txt"
 }
 
+# The dialog saves inside its own process; a value may take a moment to show in the registry.
 expect_stored() {  # section key expected
-  expect "stored $1/$2" "$(stored "$1" "$2")" "$3"
+  local got
+  for _ in 1 2 3 4 5 6; do
+    read_registry
+    got=$(stored "$1" "$2")
+    [ "$got" = "$3" ] && return 0
+    sleep 0.3
+  done
+  fail "stored $1/$2: got '$got', expected '$3'"
+}
+
+# Waits up to three seconds for a control's field (visible enabled left top width height state
+# text) to show the expected value.
+expect_control() {  # description name field expected
+  local got
+  for _ in $(seq 1 15); do
+    control "$2" || return
+    got=${!3}
+    [ "$got" = "$4" ] && return 0
+    sleep 0.2
+  done
+  fail "$1: got '$got', expected '$4'"
 }
 
 open_dialog() {  # [argument]
@@ -169,17 +190,18 @@ expect "client size at 96 DPI" "${client_w}x${client_h}" "404x342"
 expect "title" "$(probe window | sed 's/.*title \[\(.*\)\] owner.*/\1/')" "  Screen Saver Settings"
 expect "tab count" "$(probe controls | grep -c '^tab[0-3] ')" 4
 control cmdOk; expect "OK at 96 DPI" "${width}x${height}" "65x23"
-control SSTab; expect "General selected at load" "$state" 0
-control cmdApply; expect "Apply disabled at load" "$enabled" 0
-control cboChgText; expect "unit list shows seconds" "$text" "second(s)"
+expect_control "General selected at load" SSTab state 0
+expect_control "Apply disabled at load" cmdApply enabled 0
+expect_control "unit list shows seconds" cboChgText text "second(s)"
 control lblEmailtxt
 case "$text" in *"e-|mail"*) fail "a line breaks inside e-mail: $text" ;; esac
 screenshot dialog_wine_general.png
 tab 1; screenshot dialog_wine_advanced.png
-control lblInfo; [ "$text" != "Info" ] || fail "the system summary was not filled"
+for _ in $(seq 1 15); do control lblInfo; [ "$text" != "Info" ] && break; sleep 0.2; done
+[ "$text" != "Info" ] || fail "the system summary was not filled"
 tab 2; screenshot dialog_wine_support.png
 tab 3; screenshot dialog_wine_about.png
-control cmdApply; expect "Apply disabled on About" "$enabled" 0
+expect_control "Apply disabled on About" cmdApply enabled 0
 click cmdOk
 expect_closed
 read_registry
@@ -192,7 +214,7 @@ begin "an Advanced tab never shown is neither read nor written"
 store "Settings - Advanced" Speed 3
 open_dialog
 click chkWhite
-control cmdApply; expect "Apply enabled by an edit" "$enabled" 1
+expect_control "Apply enabled by an edit" cmdApply enabled 1
 click cmdOk
 expect_closed
 read_registry
@@ -204,21 +226,21 @@ begin "Apply writes the tab showing, OK every changed tab"
 open_dialog
 click chkWhite
 tab 1
-control cmdApply; expect "the first visit marks nothing" "$enabled" 0
-control sldSpeed; expect "slider loaded at 9" "$state" 901
+expect_control "the first visit marks nothing" cmdApply enabled 0
+expect_control "slider loaded at 9" sldSpeed state 901
 click sldSpeed 0.3
-control sldSpeed; expect "slider one step slower" "$state" 801
-control cmdApply; expect "Apply enabled by the slider" "$enabled" 1
+expect_control "slider one step slower" sldSpeed state 801
+expect_control "Apply enabled by the slider" cmdApply enabled 1
 tab 0
 click cmdApply
-control cmdApply; expect "Apply greyed after Apply" "$enabled" 0
+expect_control "Apply greyed after Apply" cmdApply enabled 0
 read_registry
 expect_stored "Settings - General" White 1
 expect_stored "Settings - Advanced" Speed "<missing>"
 tab 1
-control cmdApply; expect "Advanced still changed" "$enabled" 1
-tab 2; control cmdApply; expect "Apply disabled on Support" "$enabled" 0
-tab 3; control cmdApply; expect "Apply disabled on About" "$enabled" 0
+expect_control "Advanced still changed" cmdApply enabled 1
+tab 2; expect_control "Apply disabled on Support" cmdApply enabled 0
+tab 3; expect_control "Apply disabled on About" cmdApply enabled 0
 keys Return
 expect_closed
 read_registry
@@ -252,22 +274,22 @@ open_dialog
 click cboChgText        # opens the list
 keys Escape             # closes it unchanged
 typed "m5"
-control cboChgText; expect "typing reaches no closed list" "$state" 0
+expect_control "typing reaches no closed list" cboChgText state 0
 click txtChgText
 typed "99"
-control txtChgText; expect "typing reaches no number box" "$text" 30
+expect_control "typing reaches no number box" txtChgText text 30
 click udText 0.5 0.25 8
-control txtChgText; expect "up stops at 60 seconds" "$text" 60
+expect_control "up stops at 60 seconds" txtChgText text 60
 click udText 0.5 0.75 20
-control txtChgText; expect "down stops at 5 seconds" "$text" 5
+expect_control "down stops at 5 seconds" txtChgText text 5
 click cboChgText; keys Escape; keys Down
-control cboChgText; expect "Down chooses minutes" "$text" "minutes(s)"
-control txtChgText; expect "a new unit starts at 1" "$text" 1
+expect_control "Down chooses minutes" cboChgText text "minutes(s)"
+expect_control "a new unit starts at 1" txtChgText text 1
 keys Up
-control txtChgText; expect "back in seconds at 5" "$text" 5
+expect_control "back in seconds at 5" txtChgText text 5
 keys Down
 click udText 0.5 0.25 35
-control txtChgText; expect "up stops at 30 minutes" "$text" 30
+expect_control "up stops at 30 minutes" txtChgText text 30
 click cmdApply
 read_registry
 expect_stored "Settings - General" "Text Sec" 30
@@ -282,17 +304,17 @@ tab 1
 click cboReduce         # the list is open now
 typed "6"
 keys Return
-control cboReduce; expect "typing into the open list" "$state" 1
-control cmdApply; expect "nothing marked" "$enabled" 0
+expect_control "typing into the open list" cboReduce state 1
+expect_control "nothing marked" cmdApply enabled 0
 click cbo3DEffect; keys Escape
 keys ctrl+Next
-control SSTab; expect "Ctrl+Page Down shows Support" "$state" 2
+expect_control "Ctrl+Page Down shows Support" SSTab state 2
 keys ctrl+shift+Tab ctrl+Prior
-control SSTab; expect "back to General" "$state" 0
+expect_control "back to General" SSTab state 0
 keys ctrl+Tab
-control cbo3DEffect; expect "the list kept its value" "$state" 7
+expect_control "the list kept its value" cbo3DEffect state 7
 click cboReduce; keys Down Return
-control cboReduce; expect "choosing from the list" "$state" 2
+expect_control "choosing from the list" cboReduce state 2
 click cmdOk
 expect_closed
 read_registry
@@ -302,11 +324,10 @@ begin "clearing the last colour checks Blue"
 open_dialog
 for box in chkBlue chkGreen chkRed chkYellow chkCyan chkMagenta; do click "$box"; done
 for box in chkBlue chkGreen chkRed chkWhite chkYellow chkCyan chkMagenta; do
-  control "$box"
-  expect "$box after clearing all" "$state" "$([ "$box" = chkBlue ] && echo 1 || echo 0)"
+  expect_control "$box after clearing all" "$box" state "$([ "$box" = chkBlue ] && echo 1 || echo 0)"
 done
 click chkBlue
-control chkBlue; expect "Blue stays on" "$state" 1
+expect_control "Blue stays on" chkBlue state 1
 click cmdOk
 expect_closed
 read_registry
@@ -320,19 +341,19 @@ store "Settings - General" "Color Sec" 2
 store "Settings - Advanced" Viewport 4
 store "Settings - Advanced" "Auto Res" 1
 open_dialog
-control txtChgCol; expect "stored count" "$text" 2
+expect_control "stored count" txtChgCol text 2
 click cmdGenDef
-control cboChgColor; expect "unit back to seconds" "$state" 0
-control txtChgCol; expect "count back to 30" "$text" 30
-control chkWhite; expect "White cleared" "$state" 0
+expect_control "unit back to seconds" cboChgColor state 0
+expect_control "count back to 30" txtChgCol text 30
+expect_control "White cleared" chkWhite state 0
 tab 1
-control cboScreenSiz; expect "stored size" "$state" 4
-control optRes1; expect "stored resolution" "$state" 1
+expect_control "stored size" cboScreenSiz state 4
+expect_control "stored resolution" optRes1 state 1
 click cmdAdvDef
-control cboScreenSiz; expect "default size" "$text" "70% of Screen"
-control optRes0; expect "default resolution" "$state" 1
-control cbo3DEffect; expect "default effect" "$text" "Rotate XYZ and Med Zoom"
-control sldSpeed; expect "default speed" "$state" 901
+expect_control "default size" cboScreenSiz text "70% of Screen"
+expect_control "default resolution" optRes0 state 1
+expect_control "default effect" cbo3DEffect text "Rotate XYZ and Med Zoom"
+expect_control "default speed" sldSpeed state 901
 click cmdOk
 expect_closed
 read_registry
@@ -349,9 +370,9 @@ store "Settings - Advanced" "3D Effect" 5
 store "Settings - Advanced" Reduce 4
 store "Settings - Advanced" "Auto Res" 1
 open_dialog
-control cboChgText; expect "refused unit shows seconds" "$text" "second(s)"
+expect_control "refused unit shows seconds" cboChgText text "second(s)"
 tab 1
-control cbo3DEffect; expect "later keys still read" "$state" 5
+expect_control "later keys still read" cbo3DEffect state 5
 click sldSpeed 0.3
 click cmdApply
 read_registry
@@ -363,7 +384,7 @@ expect_stored "Settings - Advanced" "Auto Res" 1
 click cmdAdvDef
 tab 0
 click cmdGenDef
-control txtChgText; expect "General defaults after a refused unit" "$text" 30
+expect_control "General defaults after a refused unit" txtChgText text 30
 click cmdOk
 expect_closed
 read_registry
