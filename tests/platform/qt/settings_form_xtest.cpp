@@ -322,8 +322,13 @@ TEST_F(SettingsFormTest, LinksAndHelpGoToTheDesktop) {
     selectTab(Tab::Support);
     click(C::lblWeb);
     click(C::lblEmail);
+    // The links open from the keyboard too.
+    QTest::keyClick(form->widget(C::lblWeb), Qt::Key_Space);
+    QTest::keyClick(form->widget(C::lblEmail), Qt::Key_Return);
     for (const char* scheme : {"https", "mailto", "file"}) QDesktopServices::unsetUrlHandler(scheme);
-    ASSERT_EQ(catcher.urls.size(), 3);
+    ASSERT_EQ(catcher.urls.size(), 5);
+    EXPECT_EQ(catcher.urls[3], catcher.urls[1]);
+    EXPECT_EQ(catcher.urls[4], catcher.urls[2]);
     EXPECT_TRUE(catcher.urls[0].isLocalFile());
     EXPECT_TRUE(catcher.urls[0].path().endsWith("/share/tavro/tavroscr.html"));
     EXPECT_TRUE(QFileInfo::exists(catcher.urls[0].toLocalFile()));
@@ -642,6 +647,7 @@ TEST_F(KeyboardTest, TabWalksThePageInReadingOrderThenTheButtons) {
                         C::cmdGenDef, C::cmdHelp, C::cmdOk, C::cmdCancel}},
         {Tab::Advanced, {C::cbo3DEffect, C::cboScreenSiz, C::sldSpeed, C::cboReduce, C::optRes0,
                          C::cmdAdvDef, C::cmdHelp, C::cmdOk, C::cmdCancel, C::cmdApply}},
+        {Tab::Support, {C::lblWeb, C::lblEmail, C::cmdHelp, C::cmdOk, C::cmdCancel}},
     };
     for (const auto& [page, order] : pages) {
         selectTab(page);
@@ -652,6 +658,7 @@ TEST_F(KeyboardTest, TabWalksThePageInReadingOrderThenTheButtons) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), form->widget(expected))
                 << "tab " << static_cast<int>(page) << ", expected control " << static_cast<int>(expected);
+            if (expected == C::lblWeb) screenshot("dialog_link_focus.png");
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), form->tabs()->tabBar()) << "the walk comes round";
