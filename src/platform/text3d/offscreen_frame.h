@@ -20,6 +20,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }
+    GLuint name() const { return framebuffer_; }
 
     // Makes it the target of drawing, or gives drawing back to `target` (0: the window).
     void bind() const;

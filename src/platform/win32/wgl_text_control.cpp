@@ -9,6 +9,7 @@
 #include "platform/text3d/offscreen_frame.h"
 #include "platform/text3d/text_control_state.h"
 #include "platform/text3d/text_painter.h"
+#include "platform/win32/gdi_frame_copy.h"
 #include "platform/win32/gdi_glyph_source.h"
 
 namespace tavro {
@@ -33,6 +34,13 @@ void* FindGlEntry(const char* name) {
     return opengl32 ? reinterpret_cast<void*>(GetProcAddress(opengl32, name)) : nullptr;
 }
 
+// Wine's OpenGL in a child window draws into a hidden X window that never reaches the screen
+// (Wine 8 on Xvfb with Mesa), while GDI in the same window does.
+bool RunningUnderWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace
 
 struct WglTextControl::Impl {
@@ -43,8 +51,13 @@ struct WglTextControl::Impl {
     TextPainter painter;
     GlFunctions gl;
     HWND window = nullptr;
+    HDC windowDc = nullptr;
+    // Where the context lives: the window itself, or a hidden one when frames reach the window
+    // through GDI.
+    HWND contextWindow = nullptr;
     HDC dc = nullptr;
     HGLRC context = nullptr;
+    std::unique_ptr<GdiFrameCopy> gdiCopy;
     bool softwareRenderer = false;
     std::unique_ptr<OffscreenFrame> smoothFrame;
     std::uint64_t framesShown = 0;
@@ -79,6 +92,10 @@ LRESULT CALLBACK WglTextControl::Impl::WindowProc(HWND window, UINT message, WPA
     }
     case WM_ERASEBKGND:
         return 1;   // every frame covers the whole window
+    case WM_SHOWWINDOW:
+    case WM_SIZE:
+        if (self && self->gdiCopy) self->gdiCopy->invalidate();
+        break;
     case WM_NCHITTEST:
         return HTTRANSPARENT;   // the pointer belongs to the host window, which ends the show on it
     default:
@@ -105,7 +122,14 @@ bool WglTextControl::Impl::createWindow(HWND parent, int left, int top, int widt
 }
 
 bool WglTextControl::Impl::createContext() {
-    dc = GetDC(window);
+    windowDc = GetDC(window);
+    if (!windowDc) return false;
+    const bool copyThroughGdi = RunningUnderWine();
+    contextWindow = copyThroughGdi ? CreateWindowExW(0, kWindowClass, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                                     GetModuleHandleW(nullptr), nullptr)
+                                   : window;
+    if (!contextWindow) return false;
+    dc = contextWindow == window ? windowDc : GetDC(contextWindow);
     if (!dc) return false;
     PIXELFORMATDESCRIPTOR format{};
     format.nSize = sizeof(format);
@@ -121,6 +145,10 @@ bool WglTextControl::Impl::createContext() {
     if (!context || !wglMakeCurrent(dc, context)) return false;
     if (!gl.load(&FindGlEntry) || !painter.start(gl)) return false;
     softwareRenderer = IsSoftwareRenderer(gl.rendererName());
+    if (copyThroughGdi) {
+        if (!gl.framebuffers) return false;
+        gdiCopy = std::make_unique<GdiFrameCopy>(gl, windowDc);
+    }
     // One swap per display refresh: the saver's own loop sets the pace, never a busy GPU.
     if (const auto swapInterval = reinterpret_cast<SwapInterval>(FindGlEntry("wglSwapIntervalEXT")))
         swapInterval(1);
@@ -130,7 +158,7 @@ bool WglTextControl::Impl::createContext() {
 bool WglTextControl::Impl::makeCurrent() {
     if (state.failed() || !context) return false;
     // A lost context (a reset of the GPU, a vanished window) cannot be brought back here.
-    if (!IsWindow(window) || !wglMakeCurrent(dc, context)) {
+    if (!IsWindow(window) || !IsWindow(contextWindow) || !wglMakeCurrent(dc, context)) {
         fail();
         return false;
     }
@@ -140,19 +168,25 @@ bool WglTextControl::Impl::makeCurrent() {
 void WglTextControl::Impl::fail() {
     state.markFailed();
     smoothFrame.reset();
+    gdiCopy.reset();
     painter.drop();
 }
 
 void WglTextControl::Impl::destroy() {
     if (context && dc && wglMakeCurrent(dc, context)) {
         smoothFrame.reset();
+        gdiCopy.reset();
         painter.stop();
     }
     if (context) {
         wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(context);
     }
-    if (dc) ReleaseDC(window, dc);
+    if (contextWindow && contextWindow != window) {
+        if (dc) ReleaseDC(contextWindow, dc);
+        DestroyWindow(contextWindow);
+    }
+    if (windowDc) ReleaseDC(window, windowDc);
     if (window && IsWindow(window)) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
@@ -171,6 +205,15 @@ void WglTextControl::Impl::paint() {
     const FramePose pose = painter.pose(client.right - client.left, client.bottom - client.top);
     painter.prepare(pose);
     const int samples = samplesFor(pose.widthPx, pose.heightPx);
+    if (gdiCopy) {
+        if (!gdiCopy->show(painter.renderer(), pose, samples)) {
+            fail();
+            return;
+        }
+        ++framesShown;
+        state.clearDirty();
+        return;
+    }
     bool drawn = false;
     if (samples > 0 && gl.framebuffers) {
         // Drawn whole into a multisampled framebuffer and copied to the back buffer, which

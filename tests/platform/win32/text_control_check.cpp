@@ -1,11 +1,12 @@
 // The Windows 3D text control drawn by WGL into a window under Wine on Xvfb, read back pixel by
-// pixel through the control's own read-back.
+// pixel: off screen through the control's own read-back, on screen through GDI's copy of it.
 // Run by text_control_wine.sh; argv[1], when given, is the folder for the pictures (BMP).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,36 @@ int EnclosedHoles(const FramePixels& frame) {
     return holes;
 }
 
+// What the X server shows in a window's client area, through GDI's copy of the desktop.
+FramePixels ScreenPixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int width = client.right, height = client.bottom;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    FramePixels frame{width, height, {}};
+    const auto* source = static_cast<const std::uint32_t*>(bits);
+    frame.pixels.assign(source, source + static_cast<std::size_t>(width) * height);
+    for (auto& pixel : frame.pixels) pixel |= 0xFF000000u;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return frame;
+}
+
 void PumpFor(DWORD milliseconds) {
     const DWORD end = GetTickCount() + milliseconds;
     do {
@@ -168,13 +199,22 @@ protected:
     std::unique_ptr<WglTextControl> control_;
 };
 
-TEST_F(ControlTest, LitTextCentredOnBlack) {
+TEST_F(ControlTest, LitTextCentredOnBlackOnScreenAndOffScreen) {
     WglTextControl& control = makeControl(kSaverFont);
     ASSERT_FALSE(control.renderingFailed());
     std::printf("saver face: %ls\n", control.faceName().c_str());
     show("Faithfulness", 0xFFFFFF);
     const FramePixels frame = control.grabFrame();
     SavePicture(frame, "wine_text_faithfulness");
+    // What reached the screen is what the control draws, the same box give or take a pixel.
+    const FramePixels screen = ScreenPixels(host_);
+    SavePicture(screen, "wine_text_faithfulness_screen");
+    const Ink onScreen = FindInk(screen), offScreen = FindInk(frame);
+    ASSERT_FALSE(onScreen.empty()) << "nothing reached the screen";
+    EXPECT_NEAR(onScreen.left, offScreen.left, 2);
+    EXPECT_NEAR(onScreen.right, offScreen.right, 2);
+    EXPECT_NEAR(onScreen.top, offScreen.top, 2);
+    EXPECT_NEAR(onScreen.bottom, offScreen.bottom, 2);
     ASSERT_EQ(frame.width, kWidth);
     ASSERT_EQ(frame.height, kHeight);
     const Ink ink = FindInk(frame);
@@ -195,6 +235,36 @@ TEST_F(ControlTest, LitTextCentredOnBlack) {
     EXPECT_GT(walls, 200);
     EXPECT_EQ(frame.at(0, 0) & 0xFFFFFF, 0u);
     EXPECT_EQ(frame.at(kWidth - 1, kHeight - 1) & 0xFFFFFF, 0u);
+}
+
+// Frames after the first redraw and send only what the text covers now or covered before; after
+// many of them the screen still shows exactly what a whole redraw gives.
+TEST_F(ControlTest, KeptFramesMatchAWholeRedraw) {
+    WglTextControl& control = makeControl(kSaverFont);
+    show("Goodness", 0x00FF00);
+    double angle = 0, z = -4;
+    for (int frame = 0; frame < 40; ++frame) {
+        angle += 5.1;
+        z -= 0.3;
+        const std::uint64_t before = control.framesShown();
+        ASSERT_TRUE(control.write(p::AngleX, angle));
+        ASSERT_TRUE(control.write(p::AngleZ, angle));
+        ASSERT_TRUE(control.write(p::PositionZ, z));
+        for (int i = 0; i < 50 && control.framesShown() == before; ++i) PumpFor(5);
+    }
+    PumpFor(200);
+    const FramePixels screen = ScreenPixels(host_);
+    const FramePixels whole = control.grabFrame();
+    SavePicture(screen, "wine_text_kept_frames_screen");
+    ASSERT_EQ(screen.pixels.size(), whole.pixels.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < whole.pixels.size(); ++i) {
+        const std::uint32_t a = screen.pixels[i], b = whole.pixels[i];
+        if (std::abs(Red(a) - Red(b)) > 48 || std::abs(Green(a) - Green(b)) > 48 || std::abs(Blue(a) - Blue(b)) > 48)
+            ++differing;
+    }
+    EXPECT_FALSE(FindInk(whole).empty());
+    EXPECT_LT(differing, 40) << "old frames left behind on screen";
 }
 
 // Blue is 0xFF0000 (0x00BBGGRR): every lit pixel of a blue text is blue, and the counters of
