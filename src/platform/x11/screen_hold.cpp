@@ -8,6 +8,7 @@ namespace tavro {
 namespace {
 
 constexpr int kRetryMs = 100;
+constexpr int kWatchMs = 1000;
 constexpr std::uint32_t kPointerEvents =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
 
@@ -16,6 +17,8 @@ constexpr std::uint32_t kPointerEvents =
 ScreenHold::ScreenHold(xcb_connection_t* connection) : connection_(connection) {
     retry_.setInterval(kRetryMs);
     QObject::connect(&retry_, &QTimer::timeout, [this] { tryGrab(); });
+    watch_.setInterval(kWatchMs);
+    QObject::connect(&watch_, &QTimer::timeout, [this] { raiseIfCovered(); });
 }
 
 ScreenHold::~ScreenHold() { release(); }
@@ -35,10 +38,12 @@ void ScreenHold::hold(xcb_window_t window) {
     raise();
     tryGrab();
     if (!grabbed_) retry_.start();
+    watch_.start();
 }
 
 void ScreenHold::release() {
     retry_.stop();
+    watch_.stop();
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
     if (grabbed_ && connection_) {
         xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
@@ -66,6 +71,29 @@ void ScreenHold::raise() {
     const std::uint32_t above[] = {XCB_STACK_MODE_ABOVE};
     xcb_configure_window(connection_, window_, XCB_CONFIG_WINDOW_STACK_MODE, above);
     xcb_flush(connection_);
+}
+
+// Raised again when a window other than our own stands above it among the root's children
+// (under a window manager, above the frame that holds it).
+void ScreenHold::raiseIfCovered() {
+    if (window_ == XCB_WINDOW_NONE) return;
+    xcb_window_t topLevel = window_;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    for (xcb_window_t current = window_;;) {
+        auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, current), nullptr);
+        if (!tree) return;
+        root = tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE) break;
+        topLevel = current = parent;
+    }
+    auto* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root), nullptr);
+    if (!tree) return;
+    const int count = xcb_query_tree_children_length(tree);
+    const bool onTop = count > 0 && xcb_query_tree_children(tree)[count - 1] == topLevel;
+    std::free(tree);
+    if (!onTop) raise();
 }
 
 bool ScreenHold::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

@@ -11,7 +11,8 @@ namespace tavro {
 // that a movement or click over any other program's window (a notification, a dialog mapped on
 // top) still reaches the saver and ends the show; and the top of the stacking order, taken
 // back whenever another window comes up over it. A grab another client holds is asked for
-// again until it is free. The preview and the hosted show never use this: input is their
+// again until it is free. Under a compositing manager the server reports no window as covered,
+// so the stacking order is also looked at every second. The preview and the hosted show never use this: input is their
 // host's.
 class ScreenHold final : public QAbstractNativeEventFilter {
 public:
@@ -30,10 +31,12 @@ public:
 private:
     void tryGrab();
     void raise();
+    void raiseIfCovered();
 
     xcb_connection_t* connection_;
     xcb_window_t window_ = XCB_WINDOW_NONE;
     QTimer retry_;
+    QTimer watch_;
     bool grabbed_ = false;
 };
 
