@@ -40,7 +40,7 @@ public:
     void changePassword(std::int32_t) override { ++modesRun; }
     bool noWindowWithCaption(std::string_view) override { return true; }
     void runSaver() override { ++modesRun; }
-    int runHostedShow(unsigned long, const ShowOptions&) override { ++modesRun; return 0; }
+    int runHostedShow(unsigned long, const tavro::ShowOptions&) override { ++modesRun; return 0; }
 };
 
 std::vector<std::string> SplitAtNul(std::string_view bytes) {
