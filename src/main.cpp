@@ -4,17 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/mode_entry.h"
 #include "platform/linux/linux_mode_host.h"
-#include "platform/portable/linux_password_service.h"
-#include "platform/portable/linux_registry.h"
-#include "platform/portable/linux_screen_saver_flags.h"
-#include "platform/posix/linux_system_layer.h"
 #include "platform/qt/quiet_messages.h"
 #include "startup/program.h"
 
 // No Qt application exists before the mode is chosen: a switch that chooses no mode must end
-// without output even where no display can be opened. Each mode creates what it needs.
+// without output even where no display can be opened. The mode host builds the services and
+// each mode creates the windows it needs.
 int main(int argc, char** argv) {
     // The shows must write nothing at all, and Mesa would otherwise keep its compiled shaders
     // under the user's cache folder. Set before any mode can create a GL context.
@@ -23,15 +19,11 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
 
-    tavro::LinuxRegistry registry;
-    tavro::LinuxScreenSaverFlags flags;
-    tavro::LinuxSystemLayer system;
-    tavro::LinuxPasswordService passwords;
-    tavro::LinuxModeHost host(tavro::modes::ProgramArguments{argc, argv}, passwords);
+    tavro::LinuxModeHost host(argc, argv);
     tavro::PreviewState preview;
 
     tavro::ProgramContext context{
-        preview, {registry, flags, system}, host, std::cout, std::cerr,
+        preview, host.startRoutineLayers(), host, std::cout, std::cerr,
         [](std::string_view name) -> std::optional<std::string> {
             const char* value = std::getenv(std::string(name).c_str());
             if (value == nullptr) return std::nullopt;

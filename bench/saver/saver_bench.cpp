@@ -15,8 +15,20 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/qt/saver_window_qt.h"
+#include "platform/linux/linux_system_layer.h"
+#include "platform/portable/linux_password_service.h"
+#include "platform/portable/linux_registry.h"
+#include "platform/portable/linux_screen_saver_flags.h"
+#include "platform/portable/process_random_source.h"
+#include "platform/portable/steady_millisecond_clock.h"
+#include "platform/portable/thread_sleeper.h"
+#include "platform/posix/local_time_of_day.h"
+#include "platform/qt/ini_settings_service.h"
+#include "platform/x11/saver_window_qt.h"
+#include "platform/qt/twips.h"
+#include "platform/x11/x11_screen_metrics.h"
 #include "platform/x11/x_display_check.h"
+#include "platform/x11/xrandr_resolution_changer.h"
 
 namespace {
 
@@ -51,7 +63,22 @@ struct RunFigures {
 // One saver run: from the window's creation until `seconds` after its first frame.
 RunFigures RunSaver(const QString& settingsPath, double seconds, Clock::time_point start) {
     RunFigures figures;
-    tavro::SaverWindowQt window(settingsPath.toStdString());
+    // The services as the program's mode host builds them, with a settings file of our own.
+    tavro::IniSettingsService settings(settingsPath.toStdString());
+    tavro::LinuxSystemLayer system;
+    tavro::XrandrResolutionChanger resolution;
+    tavro::X11ScreenMetrics screen(tavro::TwipsPerPixel());
+    tavro::SteadyMillisecondClock clock;
+    tavro::LocalTimeOfDay timeOfDay;
+    tavro::ProcessRandomSource random;
+    tavro::ThreadSleeper sleeper;
+    tavro::LinuxPasswordService passwords;
+    tavro::LinuxScreenSaverFlags flags;
+    tavro::LinuxRegistry registry;
+    const tavro::SaverServices services{
+        {settings, system, resolution, screen, clock, timeOfDay, random},
+        sleeper, passwords, flags, registry};
+    tavro::SaverWindowQt window(services);
     auto& control = window.saverShow().textControl();
     Clock::time_point measureStart;
     double cpuStart = 0;

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "platform/qt/ini_settings_service.h"
-#include "platform/posix/linux_system_layer.h"
+#include "platform/linux/linux_system_layer.h"
 #include "program_run.h"
 
 // Takes the addresses the dialog hands to the desktop, instead of a browser.

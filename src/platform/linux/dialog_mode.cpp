@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "platform/qt/settings_form.h"
-#include "platform/linux/mode_entry.h"
+#include "platform/linux/linux_mode_host.h"
 #include "platform/x11/display_check.h"
+#include "platform/x11/task_bar_hint.h"
 #include "platform/qt/ini_settings_service.h"
-#include "platform/posix/linux_system_layer.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
 
-namespace tavro::modes {
+namespace tavro {
 
 namespace {
 
@@ -23,32 +23,33 @@ namespace {
 #define TAVRO_SUPPORT_EMAIL "support@example.com"
 #endif
 
-bool ShowDialog() {
+bool ShowDialog(SystemLayer& system) {
     IniSettingsService service(IniSettingsService::UserSettingsPath());
     SaverSettings settings;
-    LinuxSystemLayer system;
     const QString programFolder = QCoreApplication::applicationDirPath();
     SettingsStore store(service, settings, system, programFolder.toStdString());
     dialog::SettingsForm form(store, settings, system,
                               {TAVRO_HOME_PAGE, TAVRO_SUPPORT_EMAIL, service.filePath()},
                               programFolder);
+    form.setWindowHints(KeepOutOfTaskBar);
     form.exec();
     return true;
 }
 
 }  // namespace
 
-bool RunSettingsDialog(ProgramArguments args) {
+bool LinuxModeHost::runSettingsDialog() {
+    if (!xServerAnswers()) return true;
     if (QApplication::instance() == nullptr && !WidgetDisplayAvailable()) return false;
     try {
         std::unique_ptr<QApplication> ownApplication;
         if (QApplication::instance() == nullptr) {
-            ownApplication = std::make_unique<QApplication>(args.argc, args.argv);
+            ownApplication = std::make_unique<QApplication>(argc_, argv_);
         }
-        return ShowDialog();
+        return ShowDialog(system_);
     } catch (const std::exception&) {
         return false;
     }
 }
 
-}  // namespace tavro::modes
+}  // namespace tavro

@@ -1,45 +1,45 @@
 #pragma once
 
-#include "platform/linux/mode_entry.h"
-#include "platform/ports/password_service.h"
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/linux/linux_system_layer.h"
+#include "platform/portable/linux_password_service.h"
+#include "platform/portable/linux_registry.h"
+#include "platform/portable/linux_screen_saver_flags.h"
+#include "platform/portable/process_random_source.h"
+#include "platform/portable/steady_millisecond_clock.h"
+#include "platform/portable/thread_sleeper.h"
 #include "platform/ports/mode_host.h"
-#include "platform/x11/x_display_check.h"
+#include "platform/posix/local_time_of_day.h"
+#include "startup/start_routine.h"
 
 namespace tavro {
 
-// The start routine's modes on Linux: each call opens the windows of one mode through its
-// mode entry. Defined in this header only: the mode entries live in the libraries of the
-// windows, which link this folder's library, so the host is compiled into the program itself.
-class LinuxModeHost : public ModeHost {
+// The Linux program's composition root: it builds every concrete service, lends them to the
+// logic as ports, and holds the body of each mode. Each mode creates its own Qt application
+// object when it needs one, so that a mode without a window never touches the display. The
+// mode bodies live one to a file beside this one (saver_mode.cpp, preview_mode.cpp, ...).
+class LinuxModeHost final : public ModeHost {
 public:
-    LinuxModeHost(modes::ProgramArguments args, PasswordService& passwords)
-        : args_(args), passwords_(passwords) {}
+    LinuxModeHost(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+    LinuxModeHost(const LinuxModeHost&) = delete;
+    LinuxModeHost& operator=(const LinuxModeHost&) = delete;
+
+    // The services the start routine reads before it chooses a mode.
+    StartRoutineLayers startRoutineLayers() { return {registry_, flags_, system_}; }
 
     // A dialog that needs an X server and finds none has said so; the failure box would need
     // one too.
-    bool runSettingsDialog() override {
-        return !xServerAnswers() || modes::RunSettingsDialog(args_);
-    }
-    void showSettingsFailureMessage(const MessageBoxRequest& message) override {
-        // The box's style is always the exclamation icon with one OK button.
-        modes::ShowSettingsFailureMessage(args_, message.title.c_str(), message.text.c_str());
-    }
-    void runPreview(std::int32_t previewParent) override {
-        if (xServerAnswers()) modes::RunPreview(args_, previewParent);
-    }
-    void changePassword(std::int32_t ownerWindow) override {
-        passwords_.ChangePassword(ownerWindow);
-    }
-    bool noWindowWithCaption(std::string_view caption) override {
-        return modes::NoWindowWithCaption(args_, std::string(caption).c_str());
-    }
-    void runSaver() override {
-        if (xServerAnswers()) modes::RunSaver(args_);
-    }
-    int runHostedShow(unsigned long windowId, const ShowOptions& show) override {
-        if (!xServerAnswers()) return exitStatus_;
-        return modes::RunHostedShow(args_, windowId, show);
-    }
+    bool runSettingsDialog() override;
+    // Without any display the message goes to standard error instead.
+    void showSettingsFailureMessage(const MessageBoxRequest& message) override;
+    void runPreview(std::int32_t previewParent) override;
+    void changePassword(std::int32_t ownerWindow) override { passwords_.ChangePassword(ownerWindow); }
+    bool noWindowWithCaption(std::string_view caption) override;
+    void runSaver() override;
+    int runHostedShow(unsigned long windowId, const ShowOptions& show) override;
 
     // The program's exit status where the start routine's own is success: 1 when a mode
     // found no X server.
@@ -48,15 +48,19 @@ public:
 private:
     // Every window of the program is an X window (the host's windows are X windows, and the
     // dialog runs where the saver does); without an X server the mode ends with one line.
-    bool xServerAnswers() {
-        if (UseXcbPlatform()) return true;
-        exitStatus_ = 1;
-        return false;
-    }
+    bool xServerAnswers();
 
+    int& argc_;
+    char** argv_;
     int exitStatus_ = 0;
-    modes::ProgramArguments args_;
-    PasswordService& passwords_;
+    LinuxRegistry registry_;
+    LinuxScreenSaverFlags flags_;
+    LinuxSystemLayer system_;
+    LinuxPasswordService passwords_;
+    SteadyMillisecondClock clock_;
+    LocalTimeOfDay timeOfDay_;
+    ProcessRandomSource random_;
+    ThreadSleeper sleeper_;
 };
 
 }  // namespace tavro

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/linux/mode_entry.h"
+#include "platform/linux/linux_mode_host.h"
 #include "platform/x11/display_check.h"
 
-namespace tavro::modes {
+namespace tavro {
 namespace {
 
 void WriteToStandardError(const char* title, const char* text) {
@@ -21,14 +21,17 @@ void WriteToStandardError(const char* title, const char* text) {
 
 }  // namespace
 
-void ShowSettingsFailureMessage(ProgramArguments args, const char* title, const char* text) {
+void LinuxModeHost::showSettingsFailureMessage(const MessageBoxRequest& message) {
+    // The box's style is always the exclamation icon with one OK button.
+    const char* title = message.title.c_str();
+    const char* text = message.text.c_str();
     std::unique_ptr<QApplication> ownApplication;
     if (QCoreApplication::instance() == nullptr) {
         if (!WidgetDisplayAvailable()) {
             WriteToStandardError(title, text);
             return;
         }
-        ownApplication = std::make_unique<QApplication>(args.argc, args.argv);
+        ownApplication = std::make_unique<QApplication>(argc_, argv_);
     } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
         WriteToStandardError(title, text);  // a program without widgets cannot show a box
         return;
@@ -39,4 +42,4 @@ void ShowSettingsFailureMessage(ProgramArguments args, const char* title, const 
     box.exec();
 }
 
-}  // namespace tavro::modes
+}  // namespace tavro

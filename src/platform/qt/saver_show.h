@@ -8,19 +8,13 @@
 
 #include "display/display_engine.h"
 #include "display/display_state.h"
-#include "platform/ports/resolution_changer.h"
-#include "platform/qt/ini_settings_service.h"
-#include "platform/posix/linux_system_layer.h"
-#include "platform/posix/local_time_of_day.h"
-#include "platform/portable/process_random_source.h"
-#include "platform/portable/steady_millisecond_clock.h"
-#include "platform/portable/thread_sleeper.h"
+#include "platform/ports/saver_display.h"
+#include "platform/ports/show_services.h"
 #include "platform/qt/gl_text_control.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_timer.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
-#include "platform/ports/saver_display.h"
 #include "settings/show_options.h"
 
 namespace tavro {
@@ -35,18 +29,16 @@ struct SaverShowOptions {
     // True: the text is sized from the host widget and placed anew whenever it is resized.
     // False: from the X screen, as the full-screen saver covers it.
     bool followHostSize = false;
-    // The settings file; empty for the user's own.
-    std::string settingsPath;
     // Settings given for this run only, over the stored ones, and the user's own text.
     ShowOptions show;
 };
 
-// Everything a show needs besides its window's rules: the user's settings and their store, the
-// display engine with its three timers, the 3D text control inside the host widget, the
-// resolution changer and the run loop's sleeper and event pump.
+// Everything a show needs besides its window's rules and the services it is lent: the user's
+// settings and their store, the display engine with its three timers, the 3D text control
+// inside the host widget and the run loop's event pump.
 class SaverShow final : public QObject, public SaverDisplay {
 public:
-    explicit SaverShow(const SaverShowOptions& options);
+    SaverShow(const SaverShowOptions& options, const ShowServices& services);
     ~SaverShow() override;
 
     void setUpDisplay() override;
@@ -54,10 +46,7 @@ public:
 
     DisplayState& state() { return state_; }
     const SaverSettings& settings() const { return settings_; }
-    ResolutionChanger& resolution() { return *resolution_; }
-    Sleeper& sleeper() { return sleeper_; }
     EventPump& pump() { return pump_; }
-    SystemLayer& system() { return system_; }
     GlTextControl& textControl() { return *control_; }
     DisplayEngine& engine() { return *engine_; }
 
@@ -69,8 +58,6 @@ private:
 
     SaverShowOptions options_;
     QPointer<QWidget> host_;
-    IniSettingsService settingsService_;
-    LinuxSystemLayer system_;
     SaverSettings settings_;
     DisplayState state_;
     SettingsStore store_;
@@ -78,13 +65,7 @@ private:
     QtTimer tmrText_{2000};
     QtTimer tmrColor_{2000};
     QtTimer trmReduce_{60000};
-    std::unique_ptr<ResolutionChanger> resolution_;
-    std::unique_ptr<ScreenMetrics> screen_;
-    SteadyMillisecondClock clock_;
-    LocalTimeOfDay timeOfDay_;
-    ProcessRandomSource random_;
     std::unique_ptr<DisplayEngine> engine_;
-    ThreadSleeper sleeper_;
     QtEventPump pump_;
     bool setUp_ = false;
 };

@@ -31,7 +31,6 @@
 #include "platform/qt/typing_filter.h"
 #include "platform/qt/up_down_arrows.h"
 #include "dialog/support_links.h"
-#include "platform/x11/task_bar_hint.h"
 
 namespace tavro::dialog {
 
@@ -400,7 +399,7 @@ void SettingsForm::placeAll() {
 void SettingsForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A settings dialog is no application of its own; the window is not mapped yet here.
-    KeepOutOfTaskBar(*this);
+    if (windowHints_) windowHints_(*this);
     // The pages have their final place only once the tab control is laid out.
     placeAll();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/ports/control_id.h"
 #include "dialog/dialog_layout.h"
@@ -31,6 +32,9 @@ public:
     ~SettingsForm() override;
 
     SettingsDialog& logic() { return *logic_; }
+    // The platform's hints for the form's native window (on X11: stay out of the task bar),
+    // given once the window exists and before it is mapped.
+    void setWindowHints(std::function<void(QWidget&)> hints) { windowHints_ = std::move(hints); }
     QWidget* widget(ControlId id) const;
     QTabWidget* tabs() const;
 
@@ -92,6 +96,7 @@ private:
     PageKeys pageKeys_;
     QString programFolder_;
     std::unique_ptr<SettingsDialog> logic_;
+    std::function<void(QWidget&)> windowHints_;
 };
 
 // The font for a family name the dialog was designed with, found through fontconfig with the

@@ -35,7 +35,7 @@ HostedShow::~HostedShow() {
     show_.reset();
 }
 
-bool HostedShow::run() {
+bool HostedShow::run(const ShowServices& services) {
     const auto size = ForeignWindowSize(QtXcbConnection(), hostWindow_);
     if (!size) return false;
     canvas_.resize(*size);
@@ -48,7 +48,7 @@ bool HostedShow::run() {
     options.allowResolutionChange = false;
     options.followHostSize = true;
     options.show = showOptions_;
-    show_ = std::make_unique<SaverShow>(options);
+    show_ = std::make_unique<SaverShow>(options, services);
     show_->setUpDisplay();
     hostWatch_.start();
 

@@ -28,8 +28,11 @@ public:
     HostedShow(const HostedShow&) = delete;
     HostedShow& operator=(const HostedShow&) = delete;
 
-    // Runs the show until it is stopped. False when there was no such window to draw into.
-    bool run();
+    // Runs the show, with the services it is lent, until it is stopped. False when there was
+    // no such window to draw into.
+    bool run(const ShowServices& services);
+    // The widget the show draws in, inside the host's window.
+    QWidget& canvas() { return canvas_; }
     // Whether the X server destroyed our window together with the host's.
     bool windowLost() const { return lostWindowGuard_ && lostWindowGuard_->windowLost(); }
 

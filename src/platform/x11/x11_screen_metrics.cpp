@@ -53,12 +53,4 @@ std::int32_t X11ScreenMetrics::screenHeightTwips() {
     return ToTwips(primarySize().height(), twipsPerPixel_);
 }
 
-std::int32_t WidgetScreenMetrics::screenWidthTwips() {
-    return widget_ ? ToTwips(widget_->width(), twipsPerPixel_) : 0;
-}
-
-std::int32_t WidgetScreenMetrics::screenHeightTwips() {
-    return widget_ ? ToTwips(widget_->height(), twipsPerPixel_) : 0;
-}
-
 }  // namespace tavro

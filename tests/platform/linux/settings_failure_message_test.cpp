@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/mode_entry.h"
+#include "platform/linux/linux_mode_host.h"
 
 namespace tavro {
 namespace {
@@ -17,7 +17,7 @@ TEST(SettingsFailureMessage, WithoutADisplayTheMessageGoesToStandardError) {
     char* argv[] = {name, nullptr};
 
     ::testing::internal::CaptureStderr();
-    modes::ShowSettingsFailureMessage({argc, argv}, "A Title", "  first line\r\nsecond line");
+    LinuxModeHost(argc, argv).showSettingsFailureMessage({"A Title", "  first line\r\nsecond line"});
     const std::string written = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(written, "tavro: A Title\n  first line\nsecond line\n");

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/mode_entry.h"
+#include "platform/linux/linux_mode_host.h"
 #include "startup/settings_failure_message.h"
 
 namespace tavro {
@@ -60,7 +60,7 @@ TEST(SettingsFailureMessageOnX, ShowsTheBoxWithItsTitleTextIconAndOneOkButton) {
     WatchForTheBox(seen);
 
     const MessageBoxRequest message = SettingsFailureMessage();
-    modes::ShowSettingsFailureMessage({argc, argv}, message.title.c_str(), message.text.c_str());
+    LinuxModeHost(argc, argv).showSettingsFailureMessage(message);
 
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title.toStdString(), "Unable to Display Screen Saver Settings");

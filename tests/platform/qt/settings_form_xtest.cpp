@@ -36,7 +36,7 @@
 
 #include "platform/qt/up_down_arrows.h"
 #include "platform/qt/ini_settings_service.h"
-#include "platform/posix/linux_system_layer.h"
+#include "platform/linux/linux_system_layer.h"
 #include "support/fake_system_layer.h"
 #include "support/text_file.h"
 

@@ -1,13 +1,5 @@
-#include "platform/posix/linux_system_layer.h"
+#include "platform/posix/posix_machine_facts.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-
-#include "platform/x11/primary_monitor.h"
-
-#include <X11/Xlib.h>
 #include <pwd.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
@@ -116,37 +108,6 @@ std::int16_t CpuFamily() {
     return 0;
 }
 
-QGuiApplication* GuiApplication() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-}
-
-// The display connection of the running Qt application, when it runs on X11.
-Display* QtX11Display() {
-    QGuiApplication* app = GuiApplication();
-    if (app == nullptr) return nullptr;
-    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 == nullptr ? nullptr : x11->display();
-}
-
-struct XScreenSaverSettings {
-    int timeout = 0;
-    int interval = 0;
-    int preferBlanking = 0;
-    int allowExposures = 0;
-};
-
-XScreenSaverSettings ReadXScreenSaver(Display* display) {
-    XScreenSaverSettings settings;
-    XGetScreenSaver(display, &settings.timeout, &settings.interval, &settings.preferBlanking,
-                    &settings.allowExposures);
-    return settings;
-}
-
-std::int32_t ClampToInt32(qint64 value) {
-    return static_cast<std::int32_t>(std::clamp<qint64>(
-        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-}
-
 }  // namespace
 
 KernelRelease ParseKernelRelease(std::string_view release) {
@@ -175,7 +136,7 @@ std::int32_t ProcessorTypeForMachine(std::string_view machine) {
     return 0;
 }
 
-void LinuxSystemLayer::getVersion(VersionRecord& record) {
+void PosixMachineFacts::getVersion(VersionRecord& record) {
     struct utsname names {};
     if (uname(&names) != 0) {
         return;
@@ -190,7 +151,7 @@ void LinuxSystemLayer::getVersion(VersionRecord& record) {
     std::memset(record.servicePack + length, 0, sizeof record.servicePack - length);
 }
 
-void LinuxSystemLayer::getProcessor(ProcessorRecord& record) {
+void PosixMachineFacts::getProcessor(ProcessorRecord& record) {
     struct utsname names {};
     if (uname(&names) != 0) {
         return;
@@ -199,7 +160,7 @@ void LinuxSystemLayer::getProcessor(ProcessorRecord& record) {
     record.processorLevel = CpuFamily();
 }
 
-void LinuxSystemLayer::getMemoryStatus(MemoryRecord& record) {
+void PosixMachineFacts::getMemoryStatus(MemoryRecord& record) {
     std::optional<MemoryFigures> figures = ReadProcMemInfo();
     if (!figures) figures = ReadSysinfo();
     if (!figures || figures->total <= 0) {
@@ -211,7 +172,7 @@ void LinuxSystemLayer::getMemoryStatus(MemoryRecord& record) {
     record.memoryLoad = static_cast<std::int32_t>(used * 100 / figures->total);
 }
 
-bool LinuxSystemLayer::getComputerName(char* buffer, std::uint32_t& size) {
+bool PosixMachineFacts::getComputerName(char* buffer, std::uint32_t& size) {
     char name[256] = {};
     if (gethostname(name, sizeof name - 1) != 0) {
         return false;
@@ -225,7 +186,7 @@ bool LinuxSystemLayer::getComputerName(char* buffer, std::uint32_t& size) {
     return true;
 }
 
-bool LinuxSystemLayer::getUserName(char* buffer, std::uint32_t& size) {
+bool PosixMachineFacts::getUserName(char* buffer, std::uint32_t& size) {
     long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> scratch(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
     struct passwd entry {};
@@ -248,57 +209,12 @@ bool LinuxSystemLayer::getUserName(char* buffer, std::uint32_t& size) {
     return true;
 }
 
-std::uint32_t LinuxSystemLayer::getWindowsDirectory(char* buffer, std::uint32_t size) {
+std::uint32_t PosixMachineFacts::getWindowsDirectory(char* buffer, std::uint32_t size) {
     return CopyDirectory("/usr", buffer, size);
 }
 
-std::uint32_t LinuxSystemLayer::getSystemDirectory(char* buffer, std::uint32_t size) {
+std::uint32_t PosixMachineFacts::getSystemDirectory(char* buffer, std::uint32_t size) {
     return CopyDirectory("/usr/lib", buffer, size);
-}
-
-std::int32_t LinuxSystemLayer::getSystemMetric(int index) {
-    if (GuiApplication() == nullptr) return 0;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return 0;
-    // In the screen's own pixels: Qt measures the dialog in logical ones, which are larger on
-    // a screen scaled up. The screen is the primary monitor, as the show takes it.
-    QRect monitor = PrimaryMonitor(QtX11Display());
-    const qreal ratio = screen->devicePixelRatio();
-    if (monitor.isEmpty()) {
-        monitor = QRect(QPoint(0, 0), (QSizeF(screen->geometry().size()) * ratio).toSize());
-    }
-    const QSize available = (QSizeF(screen->availableGeometry().size()) * ratio).toSize();
-    switch (index) {
-    case kMetricCxScreen: return ClampToInt32(monitor.width());
-    case kMetricCyScreen: return ClampToInt32(monitor.height());
-    case kMetricCxFullScreen: return ClampToInt32(std::min(available.width(), monitor.width()));
-    case kMetricCyFullScreen: return ClampToInt32(std::min(available.height(), monitor.height()));
-    default: return 0;  // among them the slow-machine flag: no Linux machine counts as slow
-    }
-}
-
-std::int32_t LinuxSystemLayer::colorBits() {
-    if (GuiApplication() == nullptr) return 0;
-    // The dialog is the modal window while it is open; its screen is the one asked.
-    const QWindow* dialog = QGuiApplication::modalWindow();
-    const QScreen* screen = dialog != nullptr ? dialog->screen() : QGuiApplication::primaryScreen();
-    return screen == nullptr ? 0 : screen->depth();
-}
-
-bool LinuxSystemLayer::getScreenSaverActive() {
-    Display* display = QtX11Display();
-    return display != nullptr && ReadXScreenSaver(display).timeout != 0;
-}
-
-void LinuxSystemLayer::setScreenSaverActive(bool active) {
-    Display* display = QtX11Display();
-    if (display == nullptr) return;
-    const XScreenSaverSettings current = ReadXScreenSaver(display);
-    if ((current.timeout != 0) == active) return;
-    // A timeout of -1 brings back the server's default time; 0 switches the blanking off.
-    XSetScreenSaver(display, active ? -1 : 0, current.interval, current.preferBlanking,
-                    current.allowExposures);
-    XFlush(display);
 }
 
 }  // namespace tavro

@@ -1,11 +1,10 @@
-#include "platform/qt/saver_window_qt.h"
+#include "platform/x11/saver_window_qt.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
 
-#include "platform/ports/registry_layer.h"
 #include "platform/qt/saver_input_filter.h"
 #include "platform/x11/foreign_window.h"
 #include "platform/x11/primary_monitor.h"
@@ -20,12 +19,11 @@ namespace tavro {
 
 namespace {
 
-SaverShowOptions ShowOptionsFor(QWidget* window, const std::string& settingsPath) {
+SaverShowOptions ShowOptionsFor(QWidget* window) {
     SaverShowOptions options;
     options.host = window;
     options.allowResolutionChange = true;
     options.followHostSize = false;
-    options.settingsPath = settingsPath;
     return options;
 }
 
@@ -36,13 +34,15 @@ QRect PrimaryMonitorOr(const QSize& root) {
 
 }  // namespace
 
-SaverWindowQt::SaverWindowQt(const std::string& settingsPath)
+SaverWindowQt::SaverWindowQt(const SaverServices& services)
     : QWidget(nullptr),
       stage_(this),
-      show_(ShowOptionsFor(&stage_, settingsPath)),
-      rules_(SaverWindowParts{*this, pointer_, show_.sleeper(), show_.pump(), show_,
-                              show_.state(), show_.settings(), show_.resolution(), passwords_,
-                              flags_, show_.system(), tmrExitNotify_,
+      registry_(services.registry),
+      show_(ShowOptionsFor(&stage_), services.show),
+      rules_(SaverWindowParts{*this, pointer_, services.sleeper, show_.pump(), show_,
+                              show_.state(), show_.settings(), services.show.resolution,
+                              services.passwords, services.flags, services.show.system,
+                              tmrExitNotify_,
                               [this] {
                                   return ReadRegistryValue(registry_, kHkeyCurrentUser,
                                                            kDesktopSettingsKey,

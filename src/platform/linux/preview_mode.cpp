@@ -1,19 +1,19 @@
 #include <QApplication>
 
 #include "display/display_state.h"
-#include "platform/linux/mode_entry.h"
+#include "platform/linux/linux_mode_host.h"
 #include "platform/qt/device_pixels.h"
 #include "platform/x11/preview_form_qt.h"
 #include "platform/x11/x_display_check.h"
 #include "startup/preview_state.h"
 
-namespace tavro::modes {
+namespace tavro {
 
-void RunPreview(ProgramArguments args, std::int32_t previewParent) {
+void LinuxModeHost::runPreview(std::int32_t previewParent) {
     // The host's window is an X window, so the preview must be on X whatever the session.
-    if (!UseXcbPlatform()) return;
+    if (!xServerAnswers()) return;
     UseDevicePixels();
-    QApplication application(args.argc, args.argv);
+    QApplication application(argc_, argv_);
     PreviewState state;
     state.previewParent = previewParent;
     state.firstTick = true;
@@ -26,4 +26,4 @@ void RunPreview(ProgramArguments args, std::int32_t previewParent) {
     if (form.pictureWindowLost()) LostWindowGuard::EndNow();
 }
 
-}  // namespace tavro::modes
+}  // namespace tavro

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "dialog/system_summary.h"
-#include "platform/posix/linux_system_layer.h"
+#include "platform/linux/linux_system_layer.h"
 #include "probes/system_info.h"
 #include "support/private_x_server.h"
 

@@ -1,4 +1,4 @@
-#include "platform/posix/linux_system_layer.h"
+#include "platform/linux/linux_system_layer.h"
 
 #include <gtest/gtest.h>
 

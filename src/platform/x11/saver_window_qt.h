@@ -4,9 +4,7 @@
 
 #include <memory>
 
-#include "platform/portable/linux_password_service.h"
-#include "platform/portable/linux_registry.h"
-#include "platform/portable/linux_screen_saver_flags.h"
+#include "platform/ports/saver_services.h"
 #include "platform/qt/qt_pointer_display.h"
 #include "platform/qt/qt_timer.h"
 #include "platform/qt/saver_show.h"
@@ -22,7 +20,7 @@ class ScreenHold;
 // show and hands its input, timer ticks and close requests to the saver window's rules.
 class SaverWindowQt final : public QWidget, public SaverWindowFrame {
 public:
-    explicit SaverWindowQt(const std::string& settingsPath = {});
+    explicit SaverWindowQt(const SaverServices& services);
     ~SaverWindowQt() override;
 
     // The load step: runs the whole show and returns when it is over. Afterwards the window
@@ -47,12 +45,10 @@ private:
     // The primary monitor's part of the window: the show's text is placed and sized on it as
     // on the whole screen, while the window itself blacks every monitor.
     QWidget stage_;
+    RegistryLayer& registry_;
     SaverShow show_;
     QtPointerDisplay pointer_;
     QtTimer tmrExitNotify_{SaverWindow::kExitTimerMs};
-    LinuxRegistry registry_;
-    LinuxPasswordService passwords_;
-    LinuxScreenSaverFlags flags_;
     SaverWindow rules_;
     std::unique_ptr<SaverInputFilter> input_;
     std::unique_ptr<TerminationSignals> signals_;
