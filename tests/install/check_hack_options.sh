@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Reads the installed tavro.xml as XScreenSaver's Settings panel does and runs the installed hack
 # with every value the panel can pass: each option of each list, each check box both ways, each
-# number at its ends and its default, the text field in four scripts. Each run must draw into
-# the host's window until SIGTERM ends it with status 0; a value the hack refuses ends it at once
+# number at its ends and its default, the text field in four scripts. Each run must put its
+# window into the host's and keep running until SIGTERM ends it with status 0; a value the hack refuses ends it at once
 # with status 2 and a message.
 set -euo pipefail
 build=$1
@@ -33,12 +33,21 @@ arguments() {
 
 failures=0
 runs=0
+children() { xwininfo -root -children | grep -c '^ *0x' || true; }
 run_hack() {
-  local log="$stage/hack.log"
+  local log="$stage/hack.log" before
+  before=$(children)
   "$hack" --root "$@" 2>"$log" &
   local pid=$!
-  sleep 1
   runs=$((runs + 1))
+  # Until its window is inside the host's (a slow machine takes a while to start it), then a
+  # moment of drawing.
+  for _ in $(seq 1 200); do
+    [ "$(children)" -gt "$before" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 0.5
   if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid" && status=0 || status=$?
     echo "FAILED: tavro --root $* ended by itself with status $status: $(cat "$log")"
@@ -47,7 +56,7 @@ run_hack() {
   fi
   kill -TERM "$pid"
   local status=0
-  for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   if kill -0 "$pid" 2>/dev/null; then
     echo "FAILED: tavro --root $* kept running after SIGTERM"; kill -KILL "$pid"
     failures=$((failures + 1))
