@@ -8,6 +8,7 @@
 // LP_NUM_THREADS to try llvmpipe with another number of threads (both sides share the process).
 //
 //   frame_bench [frames-per-round] [screenshot-folder]
+//   frame_bench --ours-only [frames]    one round of ours at 1280 x 720 (the Wine comparison)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,16 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--ours-only") {
+        OursRun ours({"Arial Black", true}, kWidth, kHeight, kText);
+        if (ours.failed()) {
+            std::fprintf(stderr, "frame_bench: OpenGL set-up failed\n");
+            return 1;
+        }
+        const double rate = FramesPerCpuSecond(ours, argc > 2 ? std::max(10, std::atoi(argv[2])) : 300);
+        std::printf("ours: %.1f frames per CPU-second\n", rate);
+        return 0;
+    }
     const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 300;
     const std::string screenshots = argc > 2 ? argv[2] : (std::getenv("TAVRO_SCREENSHOT_DIR") ? std::getenv("TAVRO_SCREENSHOT_DIR") : "");
 
