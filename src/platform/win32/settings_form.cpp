@@ -64,8 +64,9 @@ ClassAndStyle WindowKind(const ControlLayout& entry) {
             return {L"STATIC", common | SS_NOPREFIX | align, 0};
         }
         case ControlKind::LinkLabel:
-            return {L"STATIC",
-                    common | SS_NOPREFIX | SS_NOTIFY | (entry.centredText ? SS_CENTER : SS_LEFT), 0};
+            // A button that draws itself as a link: a stop of the Tab key that Space and Enter
+            // press, with a focus frame when it has the focus.
+            return {L"BUTTON", common | BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, 0};
         case ControlKind::Frame:
             return {L"BUTTON", common | BS_GROUPBOX | WS_GROUP, 0};
         case ControlKind::Rule:
@@ -130,6 +131,19 @@ void UseTabBackground(HWND page) {
         if (enable) enable(page, 6 /* ETDT_ENABLETAB */);
         // Kept loaded: the texture is drawn by it for as long as the page lives.
     }
+}
+
+// Draws what lies beneath a control that paints itself: the tab's texture where the system has
+// themes, else nothing (false).
+bool DrawParentBackground(HWND control, HDC dc, const RECT& area) {
+    using DrawThemeParentBackgroundFn = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
+    static const auto draw = [] {
+        HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
+        return uxtheme ? reinterpret_cast<DrawThemeParentBackgroundFn>(reinterpret_cast<void*>(
+                             GetProcAddress(uxtheme, "DrawThemeParentBackground")))
+                       : nullptr;
+    }();
+    return draw && SUCCEEDED(draw(control, dc, &area));
 }
 
 }  // namespace
@@ -518,6 +532,9 @@ INT_PTR SettingsForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_HSCROLL:
             if (lParam) slid(reinterpret_cast<HWND>(lParam));
             return TRUE;
+        case WM_DRAWITEM:
+            drawLink(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
         case WM_CTLCOLORSTATIC:
             if (HBRUSH brush = colourStatic(reinterpret_cast<HWND>(lParam),
                                             reinterpret_cast<HDC>(wParam))) {
@@ -568,7 +585,7 @@ void SettingsForm::command(HWND from, int code) {
                 if (code == BN_CLICKED) logic_->userSelectsOption(ResolutionIndex(id));
                 return;
             case ControlKind::LinkLabel:
-                if (code != STN_CLICKED) return;
+                if (code != BN_CLICKED) return;
                 if (id == C::lblWeb) logic_->lblWeb_Click();
                 if (id == C::lblEmail) logic_->lblEmail_Click();
                 return;
@@ -641,6 +658,36 @@ HBRUSH SettingsForm::colourStatic(HWND from, HDC dc) {
     return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
 }
 
+void SettingsForm::drawLink(const DRAWITEMSTRUCT& item) {
+    const ControlId id = idOf(item.hwndItem);
+    if (id == C::frmSettings) return;
+    const ControlLayout& entry = dialog::LayoutOf(id);
+    HDC dc = item.hDC;
+    RECT area = item.rcItem;
+    if (!DrawParentBackground(item.hwndItem, dc, area)) {
+        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    const int length = GetWindowTextLengthW(item.hwndItem);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    GetWindowTextW(item.hwndItem, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    HGDIOBJ old = SelectObject(dc, fonts_->font(entry.font));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(entry.colour.red, entry.colour.green, entry.colour.blue));
+    const UINT align = entry.centredText ? DT_CENTER : DT_LEFT;
+    RECT drawn = area;
+    DrawTextW(dc, text.c_str(), length, &drawn, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    const int shift = entry.centredText ? ((area.right - area.left) - (drawn.right - drawn.left)) / 2 : 0;
+    OffsetRect(&drawn, shift, 0);
+    DrawTextW(dc, text.c_str(), length, &area, align | DT_NOPREFIX | DT_SINGLELINE | DT_TOP);
+    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
+        InflateRect(&drawn, 1, 0);
+        IntersectRect(&drawn, &drawn, &area);
+        DrawFocusRect(dc, &drawn);
+    }
+    SelectObject(dc, old);
+}
+
 bool SettingsForm::linkCursor(HWND over) {
     const ControlId id = idOf(over);
     if (id != C::lblWeb && id != C::lblEmail) return false;
@@ -653,6 +700,14 @@ bool SettingsForm::linkCursor(HWND over) {
 bool SettingsForm::keyboardShortcut(const MSG& message) {
     if (message.message != WM_KEYDOWN || !window_) return false;
     if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+    const ControlId focused = idOf(message.hwnd);
+    if (message.wParam == VK_RETURN && focused != C::frmSettings &&
+        dialog::LayoutOf(focused).kind == ControlKind::LinkLabel) {
+        // Enter opens the link that has the focus, where it would otherwise press OK.
+        command(message.hwnd, BN_CLICKED);
+        return true;
+    }
+    if (message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) return tabIntoPage(message.hwnd);
     if (GetKeyState(VK_CONTROL) >= 0) return false;
     int direction = 0;
     if (message.wParam == VK_TAB) direction = GetKeyState(VK_SHIFT) < 0 ? -1 : +1;
@@ -660,6 +715,31 @@ bool SettingsForm::keyboardShortcut(const MSG& message) {
     if (message.wParam == VK_PRIOR) direction = -1;
     if (direction == 0) return false;
     switchTabByKey(direction);
+    return true;
+}
+
+// The dialog manager steps over the pages, which the tab control holds: Tab from the tab row
+// goes to the first control of the page showing, Shift+Tab from there back to the tab row, and
+// Tab from the last button round to the tab row.
+bool SettingsForm::tabIntoPage(HWND focus) {
+    HWND tabs = control(C::SSTab);
+    const int shown = TabCtrl_GetCurSel(tabs);
+    if (shown < 0 || shown > 3) return false;
+    HWND page = pages_[shown];
+    HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
+    if (!first || !IsChild(page, first)) return false;
+    const bool backwards = GetKeyState(VK_SHIFT) < 0;
+    HWND next = nullptr;
+    if (!backwards && focus == tabs) next = first;
+    if (backwards && focus == first) next = tabs;
+    // From the last button the way round leads to the tab row, not past it into the page.
+    const bool inPage = IsChild(page, focus);
+    if (!backwards && !next && !inPage && focus != tabs &&
+        IsChild(page, GetNextDlgTabItem(window_, focus, FALSE))) {
+        next = tabs;
+    }
+    if (!next) return false;
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
     return true;
 }
 

@@ -101,8 +101,10 @@ private:
     void slid(HWND from);
     void listClosed(dialog::ControlId id, bool chosen);
     void switchTabByKey(int direction);
+    bool tabIntoPage(HWND focus);
     bool keyboardShortcut(const MSG& message);
     HBRUSH colourStatic(HWND from, HDC dc);
+    void drawLink(const DRAWITEMSTRUCT& item);
     bool linkCursor(HWND over);
 
     dialog::ControlId idOf(HWND window) const;

@@ -3,6 +3,7 @@
 //
 //   dialog_probe controls          name visible enabled left top width height state text
 //   dialog_probe window            the dialog's rectangle, its owner and whether it is enabled
+//   dialog_probe focus             the name of the control that has the keyboard focus
 //   dialog_probe box               a message box of the program: its title, text and OK button
 //   dialog_probe host FILE         makes a top-level window, writes its handle into FILE and
 //                                  stays until that window is closed
@@ -181,6 +182,17 @@ int Window() {
     return 0;
 }
 
+int Focus() {
+    const Found found = FindWindows();
+    if (!found.dialog) return 1;
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(found.dialog, nullptr), &thread)) return 1;
+    const char* name = thread.hwndFocus ? NameOf(GetDlgCtrlID(thread.hwndFocus)) : nullptr;
+    std::printf("%s\n", name ? name : "none");
+    return 0;
+}
+
 BOOL CALLBACK BoxText(HWND window, LPARAM data) {
     auto& text = *reinterpret_cast<std::string*>(data);
     if (ClassOf(window) == L"Static" && GetDlgCtrlID(window) == 0xFFFF) text = TextOf(window);
@@ -263,8 +275,9 @@ int main(int argc, char** argv) {
     if (mode == "controls") return Controls();
     if (mode == "window") return Window();
     if (mode == "box") return Box();
+    if (mode == "focus") return Focus();
     if (mode == "host" && argc > 2) return Host(argv[2]);
-    std::fprintf(stderr, "usage: dialog_probe controls | window | box | host FILE | keep | "
+    std::fprintf(stderr, "usage: dialog_probe controls | window | focus | box | host FILE | keep | "
                          "enabled HWND | record FILE ARGS\n");
     return 2;
 }

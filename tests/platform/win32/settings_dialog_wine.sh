@@ -320,6 +320,24 @@ expect_closed
 read_registry
 expect_stored "Settings - Advanced" Reduce 2
 
+begin "Tab walks the tab row, the page in reading order, then the buttons"
+open_dialog
+tab 0
+walk=$(probe focus)
+for _ in $(seq 1 15); do keys Tab; walk="$walk $(probe focus)"; done
+expect "Tab order" "$walk" "SSTab txtChgText cboChgText chkBlue chkGreen chkRed chkWhite chkYellow chkCyan chkMagenta txtChgCol cboChgColor cmdGenDef cmdHelp cmdOk cmdCancel"
+keys Tab
+expect "Apply greyed is no stop" "$(probe focus)" SSTab
+keys shift+Tab
+expect "Shift+Tab goes back" "$(probe focus)" cmdCancel
+tab 1
+keys Tab
+expect "first stop of Advanced" "$(probe focus)" cbo3DEffect
+keys shift+Tab
+expect "back to the tab row" "$(probe focus)" SSTab
+keys Escape
+expect_closed
+
 begin "clearing the last colour checks Blue"
 open_dialog
 for box in chkBlue chkGreen chkRed chkYellow chkCyan chkMagenta; do click "$box"; done
@@ -404,9 +422,13 @@ click cmdHelp
 tab 2
 click lblWeb
 click lblEmail
-for _ in $(seq 1 50); do [ "$(wc -l <"$work/opened.txt" 2>/dev/null)" = 3 ] && break; sleep 0.1; done
+tab 2                   # the focus on the tab row; the links are the page's Tab stops
+keys Tab Return Tab space
+for _ in $(seq 1 50); do [ "$(wc -l <"$work/opened.txt" 2>/dev/null)" = 5 ] && break; sleep 0.1; done
 opened=$(tr -d '\r' <"$work/opened.txt" 2>/dev/null)
 expect "opened" "$opened" 'C:\tavro\tavroscr.html
+https://www.example.com/tavro
+mailto:support@example.com?Subject=Tavro%20Screen%20Saver
 https://www.example.com/tavro
 mailto:support@example.com?Subject=Tavro%20Screen%20Saver'
 rm -f "$work/tavroscr.html"
