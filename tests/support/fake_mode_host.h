@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ports/mode_host.h"
+#include "settings/show_options.h"
 
 namespace tavro::testing {
 

@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "settings/show_options.h"
-
 namespace tavro {
+
+// The settings of a hosted show's command line (settings/show_options.h); a port names no
+// subsystem's header.
+struct ShowOptions;
 
 // A modal message box: title, text and the style code of its icon and buttons.
 struct MessageBoxRequest {
