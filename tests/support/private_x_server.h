@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -119,6 +121,58 @@ public:
 
 private:
     bool xftDpiSet_ = false;
+};
+
+// A folder of its own for a server's files, removed with them at the end.
+class ServerFolder {
+public:
+    ServerFolder() {
+        char pattern[] = "/tmp/tavro-xserver-XXXXXX";
+        if (::mkdtemp(pattern) != nullptr) path_ = pattern;
+    }
+    ~ServerFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ServerFolder(const ServerFolder&) = delete;
+    ServerFolder& operator=(const ServerFolder&) = delete;
+    const std::string& folderPath() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Xorg with the dummy video driver: one screen with real RandR outputs (DUMMY0 to DUMMY15),
+// each with its own CRTC and modes that can be changed, as a desktop of several monitors has;
+// Xvfb and Xephyr each have a single output. DUMMY0 starts lit; the others are off until a
+// test gives them a mode. 1280 x 720 and 800 x 600 are among the modes.
+class XorgDummyServer : private ServerFolder, public PrivateXServer {
+public:
+    static constexpr const char* kDriver = "/usr/lib/xorg/modules/drivers/dummy_drv.so";
+    static bool available() { return ::access(kDriver, R_OK) == 0; }
+
+    XorgDummyServer() : PrivateXServer(Command(folderPath())) {}
+
+private:
+    static std::vector<std::string> Command(const std::string& folder) {
+        const std::string config = folder + "/xorg.conf";
+        if (FILE* file = std::fopen(config.c_str(), "w")) {
+            std::fputs(
+                "Section \"Device\"\n  Identifier \"dummy\"\n  Driver \"dummy\"\n"
+                "  VideoRam 256000\nEndSection\n"
+                "Section \"Monitor\"\n  Identifier \"monitor\"\n  HorizSync 5.0-1000.0\n"
+                "  VertRefresh 5.0-200.0\n"
+                "  Modeline \"1280x720\" 74.25 1280 1390 1430 1650 720 725 730 750\n"
+                "  Modeline \"800x600\" 40.00 800 840 968 1056 600 601 605 628\nEndSection\n"
+                "Section \"Screen\"\n  Identifier \"screen\"\n  Device \"dummy\"\n"
+                "  Monitor \"monitor\"\n  DefaultDepth 24\n  SubSection \"Display\"\n"
+                "    Depth 24\n    Virtual 2560 720\n  EndSubSection\nEndSection\n",
+                file);
+            std::fclose(file);
+        }
+        return {"Xorg", "-config", config, "-configdir", folder, "-logfile", folder + "/xorg.log",
+                "-novtswitch", "-sharevts", "+extension", "GLX", "+extension", "RANDR"};
+    }
 };
 
 }  // namespace tavro::testing
