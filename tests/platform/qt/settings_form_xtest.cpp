@@ -543,6 +543,7 @@ TEST_P(DamagedValueTest, EveryOtherChoiceLoadsAndAnApplyKeepsTheDamagedValue) {
     EXPECT_EQ(get<QComboBox>(C::cboChgText)->currentText(),
               damaged("Text Min Idx") || damaged("Text TotSec") ? "second(s)" : "minutes(s)");
     EXPECT_EQ(get<QLineEdit>(C::txtChgCol)->text(), damaged("Color Min Idx") ? "30" : "45");
+    EXPECT_EQ(get<QComboBox>(C::cboChgColor)->currentText(), "second(s)") << "never blank";
     EXPECT_EQ(get<QCheckBox>(C::chkRed)->isChecked(), damaged("Red"));
     EXPECT_EQ(get<QCheckBox>(C::chkCyan)->isChecked(), damaged("Cyan"));
     click(C::chkYellow);
