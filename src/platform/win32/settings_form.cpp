@@ -177,13 +177,11 @@ bool SettingsForm::open() {
     if (!InitCommonControlsEx(&classes)) return false;
     if (!makeWindows()) return false;
     try {
-        const std::string homePage = services_.configuration.homePage;
         const std::string email = services_.configuration.supportEmail;
         logic_ = std::make_unique<dialog::SettingsDialog>(*this, services_.store, services_.settings,
                                                           services_.system,
                                                           services_.configuration);
         showText(C::lblEmail, email);
-        addToolTip(dialog::LayoutOf(C::lblWeb), control(C::lblWeb));
         logic_->Form_Load();
     } catch (const std::exception&) {
         return false;
@@ -319,9 +317,8 @@ SIZE SettingsForm::textSize(ControlId id, int wrapWidth) const {
     return {measured.right - measured.left, measured.bottom - measured.top};
 }
 
-RECT SettingsForm::designRect(const ControlLayout& entry, HWND made) const {
+RECT SettingsForm::designRect(const ControlLayout& entry) const {
     const POINT from = origin(entry);
-    (void)made;
     const int left = entry.left == dialog::kCentred ? 0 : pixels(entry.left);
     int top = pixels(entry.top);
     int width = entry.width == dialog::kAuto ? 0 : pixels(entry.width);
@@ -380,7 +377,7 @@ void SettingsForm::makeControl(const ControlLayout& entry) {
             break;
     }
 
-    controls_[entry.id].rect = designRect(entry, made);
+    controls_[entry.id].rect = designRect(entry);
     setText(entry.id, entry.text ? entry.text : "");
     if (SizesToText(entry) || entry.height == dialog::kAuto) {
         resizeToText(entry.id);

@@ -87,7 +87,7 @@ private:
     void makeControl(const dialog::ControlLayout& entry);
     HWND parentWindow(const dialog::ControlLayout& entry) const;
     POINT origin(const dialog::ControlLayout& entry) const;
-    RECT designRect(const dialog::ControlLayout& entry, HWND made) const;
+    RECT designRect(const dialog::ControlLayout& entry) const;
     SIZE textSize(dialog::ControlId id, int wrapWidth) const;
     void setText(dialog::ControlId id, std::string_view text);
     void resizeToText(dialog::ControlId id);
