@@ -278,6 +278,10 @@ expect_control "typing reaches no closed list" cboChgText state 0
 click txtChgText
 typed "99"
 expect_control "typing reaches no number box" txtChgText text 30
+keys Up Up
+expect_control "arrow keys in the box step it" txtChgText text 40
+keys Down
+expect_control "and back" txtChgText text 35
 click udText 0.5 0.25 8
 expect_control "up stops at 60 seconds" txtChgText text 60
 click udText 0.5 0.75 20
