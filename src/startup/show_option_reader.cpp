@@ -121,6 +121,50 @@ std::optional<std::string> TakeInterval(std::string_view name, std::string_view 
     return std::nullopt;
 }
 
+std::optional<std::string> TakeEffect(std::string_view value, ShowOptions& options) {
+    options.effect = IndexOf(kEffectNames, Lower(value));
+    if (!options.effect) return Problem("effect", value, "give " + Choices(kEffectNames));
+    return std::nullopt;
+}
+
+std::optional<std::string> TakeSize(std::string_view value, ShowOptions& options) {
+    std::string_view percent = value;
+    if (!percent.empty() && percent.back() == '%') percent.remove_suffix(1);
+    options.viewport = IndexOf(kSizePercents, percent);
+    if (!options.viewport) {
+        return Problem("size", value, "give the percent of the screen: 50, 60, 70, 80 or 90");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TakeSpeed(std::string_view value, ShowOptions& options) {
+    const auto speed = WholeNumber(value);
+    if (!speed || *speed < kSlowestSpeed || *speed > kFastestSpeed) {
+        return Problem("speed", value, "give 1 (slow) to 9 (fast)");
+    }
+    options.speed = static_cast<std::int16_t>(*speed);
+    return std::nullopt;
+}
+
+std::optional<std::string> TakeSlowDown(std::string_view value, ShowOptions& options) {
+    std::array<std::string, kReduceWindowLabels.size()> words;
+    std::array<std::string_view, kReduceWindowLabels.size()> views;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        words[i] = CommandLineWord(kReduceWindowLabels[i]);
+        views[i] = words[i];
+    }
+    options.reduceWindow = IndexOf(views, CommandLineWord(value));
+    if (!options.reduceWindow) return Problem("slow-down", value, "give " + Choices(views));
+    return std::nullopt;
+}
+
+std::optional<std::string> TakeText(std::string_view value, ShowOptions& options) {
+    if (value.size() > kLongestTextBytes) return "--text: the text is longer than 1000 bytes";
+    options.text = TextLines(value);
+    if (!options.text) return "--text: the text is not valid UTF-8";
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool ShowOptionTakesValue(std::string_view name) {
@@ -143,37 +187,12 @@ std::optional<std::string> TakeShowOption(std::string_view name,
     if (!value) return "--" + std::string(name) + " needs a value";
     if (name == "message-interval") return TakeInterval(name, *value, options.textIntervalSeconds);
     if (name == "colour-interval") return TakeInterval(name, *value, options.colourIntervalSeconds);
-    if (name == "effect") {
-        options.effect = IndexOf(kEffectNames, Lower(*value));
-        if (!options.effect) return Problem(name, *value, "give " + Choices(kEffectNames));
-    } else if (name == "size") {
-        std::string_view percent = *value;
-        if (!percent.empty() && percent.back() == '%') percent.remove_suffix(1);
-        options.viewport = IndexOf(kSizePercents, percent);
-        if (!options.viewport) return Problem(name, *value, "give the percent of the screen: 50, 60, 70, 80 or 90");
-    } else if (name == "speed") {
-        const auto speed = WholeNumber(*value);
-        if (!speed || *speed < kSlowestSpeed || *speed > kFastestSpeed) {
-            return Problem(name, *value, "give 1 (slow) to 9 (fast)");
-        }
-        options.speed = static_cast<std::int16_t>(*speed);
-    } else if (name == "slow-down") {
-        std::array<std::string, kReduceWindowLabels.size()> words;
-        std::array<std::string_view, kReduceWindowLabels.size()> views;
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            words[i] = CommandLineWord(kReduceWindowLabels[i]);
-            views[i] = words[i];
-        }
-        options.reduceWindow = IndexOf(views, CommandLineWord(*value));
-        if (!options.reduceWindow) return Problem(name, *value, "give " + Choices(views));
-    } else if (name == "text") {
-        if (value->size() > kLongestTextBytes) {
-            return "--text: the text is longer than 1000 bytes";
-        }
-        options.text = TextLines(*value);
-        if (!options.text) return "--text: the text is not valid UTF-8";
-    }
-    return std::nullopt;
+    if (name == "effect") return TakeEffect(*value, options);
+    if (name == "size") return TakeSize(*value, options);
+    if (name == "speed") return TakeSpeed(*value, options);
+    if (name == "slow-down") return TakeSlowDown(*value, options);
+    if (name == "text") return TakeText(*value, options);
+    return "--" + std::string(name) + " is no setting of the show";
 }
 
 std::optional<std::string> TextLines(std::string_view value) {
