@@ -1,24 +1,33 @@
-// The show against a peer of the field, side by side in one run: `tavro --window-id` (the
-// XScreenSaver host mode) and XScreenSaver's gltext hack, each drawing into a fresh 1280 x 720
-// window of its own on the same X server, one after the other, rounds alternating; each at its
-// fastest and each near 30 frames a second. For each:
-// frames sent to the screen per second, CPU share of one core (all threads, from /proc), and
-// CPU per frame. Frames are counted by preloading libpresent_counter.so, which counts buffer
-// swaps and partial presents without changing what the program does.
+// The show against a peer of the field, side by side in one run on the same X server and
+// software renderer: the saver as users run it (`tavro /s`, its default settings, 1280 x 720
+// full screen), `tavro --window-id` at speed 8 in a 1280 x 720 host window, and XScreenSaver's
+// gltext hack at its own default (`-window -geometry 1280x720+0+0`, its own delay), one after
+// the other, rounds alternating. Then the floor: the cheapest frame this renderer can show
+// (present_floor: a clear and a present of the area that the show sent per frame, at the
+// show's rate). Last, both programs side by side for a minute, for their memory.
 //
-//   peer_bench TAVRO GLTEXT COUNTER_LIBRARY [seconds] [rounds]
+// For each run: frames sent to the screen per second, CPU share of one core (all threads,
+// from /proc), CPU per frame, and the pixels of a partial present; for the saver also the time
+// from the start of its process to its first frame on screen. Frames are counted by preloading
+// libpresent_counter.so, which counts buffer swaps and partial presents without changing what
+// the program does.
+//
+//   peer_bench TAVRO GLTEXT COUNTER_LIBRARY PRESENT_FLOOR [seconds] [rounds] [memory seconds]
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +46,8 @@ struct Figures {
     double framesPerSecond = 0;
     double cpuShare = 0;          // of one core
     double cpuMsPerFrame = 0;
+    double pixelsPerPartialPresent = 0;
+    double firstFrameMs = -1;     // from the start of the process; -1 when not asked for
 };
 
 double ProcessCpuSeconds(pid_t pid) {
@@ -57,11 +68,17 @@ double ProcessCpuSeconds(pid_t pid) {
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-std::uint64_t PresentCount(const fs::path& file) {
-    std::uint64_t count = 0;
+// The counter library's file: every present, the partial ones, and the pixels those sent.
+struct PresentCounts {
+    std::uint64_t presents = 0, partialPresents = 0, partialPixels = 0;
+};
+
+PresentCounts ReadPresentCounts(const fs::path& file) {
+    std::array<std::uint64_t, 3> counts{};
     std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(&count), sizeof count);
-    return in ? count : 0;
+    in.read(reinterpret_cast<char*>(counts.data()), sizeof counts);
+    if (in.gcount() < static_cast<std::streamsize>(sizeof(std::uint64_t))) return {};
+    return {counts[0], counts[1], counts[2]};
 }
 
 class HostWindow {
@@ -91,61 +108,106 @@ private:
 
 struct Program {
     std::string label;
-    std::vector<std::string> arguments;   // "{window}" stands for the host window's id
-    int tavroSpeed = 0;                   // the show's speed setting; 0 for the peer
+    std::vector<std::string> arguments;   // "{window}" stands for a fresh host window's id
+    std::string tavroSettings;            // the show's settings file; empty for other programs
 };
 
-// The show's settings: the speed asked for, and no slow-down window whatever the hour.
-fs::path WriteTavroSettings(const fs::path& folder, int speed) {
-    const fs::path config = folder / ("config-speed-" + std::to_string(speed));
+// A settings folder holding `settings` as the show's file, for XDG_CONFIG_HOME.
+fs::path WriteTavroSettings(const fs::path& folder, const std::string& name, const std::string& settings) {
+    const fs::path config = folder / ("config-" + name);
     fs::create_directories(config / "tavro");
-    std::ofstream file(config / "tavro" / "tavro.ini");
-    file << "[Orvanel Tavro SS - Settings - Advanced]\nSpeed=" << speed << "\nReduce=0\n";
+    std::ofstream(config / "tavro" / "tavro.ini") << settings;
     return config;
 }
 
-// Starts the program on a fresh window, measures `seconds` after a warm-up, then ends it.
+// The defaults, with no slow-down window whatever the hour the bench runs at.
+const std::string kDefaultShow = "[Orvanel Tavro SS - Settings - Advanced]\nReduce=0\n";
+const std::string kSpeed8 = "[Orvanel Tavro SS - Settings - Advanced]\nSpeed=8\nReduce=0\n";
+
+class Child {
+public:
+    Child(const Program& program, const std::vector<std::string>& arguments, const fs::path& folder,
+          const fs::path& counterLibrary, const fs::path& countFile) {
+        started_ = Clock::now();
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (!counterLibrary.empty()) {
+                setenv("LD_PRELOAD", counterLibrary.c_str(), 1);
+                setenv("PRESENT_COUNT_FILE", countFile.c_str(), 1);
+            }
+            if (!program.tavroSettings.empty()) {
+                const std::string name = std::to_string(getpid());
+                setenv("XDG_CONFIG_HOME", WriteTavroSettings(folder, name, program.tavroSettings).c_str(), 1);
+            }
+            std::vector<std::string> copy = arguments;
+            std::vector<char*> argv;
+            for (std::string& argument : copy) argv.push_back(argument.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Child() {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+    pid_t pid() const { return pid_; }
+    Clock::time_point started() const { return started_; }
+    bool running() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t pid_ = -1;
+    Clock::time_point started_;
+};
+
+std::vector<std::string> WithWindow(const std::vector<std::string>& arguments, Window window) {
+    std::vector<std::string> result;
+    for (const std::string& argument : arguments) {
+        result.push_back(argument == "{window}" ? std::to_string(window) : argument);
+    }
+    return result;
+}
+
+// Starts the program, measures `seconds` after a warm-up, then ends it.
 Figures Measure(Display* display, const Program& program, const fs::path& counterLibrary, const fs::path& folder,
                 double seconds) {
-    HostWindow host(display);
+    std::optional<HostWindow> host;
+    if (std::find(program.arguments.begin(), program.arguments.end(), "{window}") != program.arguments.end()) {
+        host.emplace(display);
+    }
     const fs::path countFile = folder / "present-count";
     fs::remove(countFile);
-    std::vector<std::string> arguments;
-    for (const std::string& argument : program.arguments) {
-        arguments.push_back(argument == "{window}" ? std::to_string(host.id()) : argument);
-    }
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("LD_PRELOAD", counterLibrary.c_str(), 1);
-        setenv("PRESENT_COUNT_FILE", countFile.c_str(), 1);
-        if (program.tavroSpeed > 0) setenv("XDG_CONFIG_HOME", WriteTavroSettings(folder, program.tavroSpeed).c_str(), 1);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::duration<double>(kWarmUpSeconds));
-    const auto wallStart = Clock::now();
-    const double cpuStart = ProcessCpuSeconds(pid);
-    const std::uint64_t framesStart = PresentCount(countFile);
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    const double cpuEnd = ProcessCpuSeconds(pid);
-    const std::uint64_t framesEnd = PresentCount(countFile);
-    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-
     Figures figures;
-    if (cpuStart < 0 || cpuEnd < 0) {
-        std::fprintf(stderr, "peer_bench: %s ended before it was measured\n", program.label.c_str());
-        return figures;
+    Child child(program, WithWindow(program.arguments, host ? host->id() : 0), folder, counterLibrary, countFile);
+    const auto warmUpEnd = child.started() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(kWarmUpSeconds));
+    while (Clock::now() < warmUpEnd) {
+        if (figures.firstFrameMs < 0 && ReadPresentCounts(countFile).presents > 0) {
+            figures.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - child.started()).count();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const double frames = static_cast<double>(framesEnd - framesStart);
+    const auto wallStart = Clock::now();
+    const double cpuStart = ProcessCpuSeconds(child.pid());
+    const PresentCounts start = ReadPresentCounts(countFile);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double cpuEnd = ProcessCpuSeconds(child.pid());
+    const PresentCounts end = ReadPresentCounts(countFile);
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    if (cpuStart < 0 || cpuEnd < 0 || !child.running()) {
+        std::fprintf(stderr, "peer_bench: %s ended before it was measured\n", program.label.c_str());
+        return {};
+    }
+    const double frames = static_cast<double>(end.presents - start.presents);
+    const double partials = static_cast<double>(end.partialPresents - start.partialPresents);
     figures.framesPerSecond = frames / wall;
     figures.cpuShare = (cpuEnd - cpuStart) / wall;
     figures.cpuMsPerFrame = frames > 0 ? 1000 * (cpuEnd - cpuStart) / frames : 0;
+    figures.pixelsPerPartialPresent =
+        partials > 0 ? static_cast<double>(end.partialPixels - start.partialPixels) / partials : 0;
     return figures;
 }
 
@@ -155,25 +217,54 @@ double Median(std::vector<double> values) {
 }
 
 struct Series {
-    std::vector<double> framesPerSecond, cpuShare, cpuMsPerFrame;
+    std::vector<double> framesPerSecond, cpuShare, cpuMsPerFrame, pixels, firstFrameMs;
     void add(const Figures& figures) {
         framesPerSecond.push_back(figures.framesPerSecond);
         cpuShare.push_back(figures.cpuShare);
         cpuMsPerFrame.push_back(figures.cpuMsPerFrame);
+        pixels.push_back(figures.pixelsPerPartialPresent);
+        if (figures.firstFrameMs >= 0) firstFrameMs.push_back(figures.firstFrameMs);
     }
 };
+
+struct Memory {
+    long pssKb = -1, privateDirtyKb = -1, rssKb = -1;
+};
+
+// From /proc/PID/smaps_rollup: proportional, private dirty and whole resident set.
+Memory ReadMemory(pid_t pid) {
+    Memory memory;
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string name;
+    long kb = 0;
+    std::string unit;
+    std::string line;
+    while (std::getline(rollup, line)) {
+        std::istringstream fields(line);
+        if (!(fields >> name >> kb)) continue;
+        if (name == "Pss:") memory.pssKb = kb;
+        if (name == "Private_Dirty:") memory.privateDirtyKb = kb;
+        if (name == "Rss:") memory.rssKb = kb;
+    }
+    return memory;
+}
+
+double Ratio(double numerator, double denominator) { return denominator > 0 ? numerator / denominator : 0; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: peer_bench TAVRO GLTEXT COUNTER_LIBRARY [seconds] [rounds]\n");
+    if (argc < 5) {
+        std::fprintf(stderr,
+                     "usage: peer_bench TAVRO GLTEXT COUNTER_LIBRARY PRESENT_FLOOR [seconds] [rounds] "
+                     "[memory seconds]\n");
         return 2;
     }
-    const std::string tavro = argv[1], gltext = argv[2];
+    const std::string tavro = argv[1], gltext = argv[2], floor = argv[4];
     const fs::path counter = fs::absolute(argv[3]);
-    const double seconds = argc > 4 ? std::max(1.0, std::atof(argv[4])) : 5.0;
-    const int rounds = argc > 5 ? std::max(1, std::atoi(argv[5])) : 3;
+    const double seconds = argc > 5 ? std::max(1.0, std::atof(argv[5])) : 5.0;
+    const int rounds = argc > 6 ? std::max(1, std::atoi(argv[6])) : 3;
+    const double memorySeconds = argc > 7 ? std::max(1.0, std::atof(argv[7])) : 60.0;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "peer_bench: no X display\n");
@@ -182,17 +273,15 @@ int main(int argc, char** argv) {
     char folderTemplate[] = "/tmp/tavro-peer-bench-XXXXXX";
     if (!mkdtemp(folderTemplate)) return 1;
     const fs::path folder = folderTemplate;
+    const std::string geometry = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "+0+0";
 
-    // Each at its fastest, then each near 30 frames a second: gltext at its own pace (20 ms
-    // between frames), the show at speed 8 (25 ms).
+    enum { kShow, kSpeed8Show, kPeer, kPrograms };
     const std::vector<Program> programs = {
-        {"tavro --window-id (speed 9, fastest)", {tavro, "--window-id", "{window}"}, 9},
-        {"gltext -delay 0 (fastest)",
-         {gltext, "-window-id", "{window}", "-text", "Faithfulness", "-no-fps", "-delay", "0"}},
-        {"tavro --window-id (speed 8, 25 ms)", {tavro, "--window-id", "{window}"}, 8},
-        {"gltext (its own pace, -delay 20000)", {gltext, "-window-id", "{window}", "-text", "Faithfulness", "-no-fps"}},
+        {"tavro /s (defaults: speed 9)", {tavro, "/s"}, kDefaultShow},
+        {"tavro --window-id (speed 8, 25 ms)", {tavro, "--window-id", "{window}"}, kSpeed8},
+        {"gltext -window (its defaults)", {gltext, "-window", "-geometry", geometry}, ""},
     };
-    std::vector<Series> series(programs.size());
+    std::vector<Series> series(kPrograms);
     for (int round = 0; round < rounds; ++round) {
         // Alternate the order so that neither side always meets the quieter moment.
         for (std::size_t i = 0; i < programs.size(); ++i) {
@@ -200,32 +289,76 @@ int main(int argc, char** argv) {
             series[which].add(Measure(display, programs[which], counter, folder, seconds));
         }
     }
+
+    // The floor: the show's partial present, as a rectangle of the same number of pixels in the
+    // proportions of the window, at the show's rate.
+    const double showFps = Median(series[kShow].framesPerSecond);
+    const double showPixels = Median(series[kShow].pixels);
+    const double scale = std::sqrt(std::max(showPixels, 1.0) / (kWidth * kHeight));
+    const int areaWidth = std::clamp(static_cast<int>(std::lround(kWidth * scale)), 1, kWidth);
+    const int areaHeight = std::clamp(static_cast<int>(std::lround(kHeight * scale)), 1, kHeight);
+    char rate[32];
+    std::snprintf(rate, sizeof rate, "%.2f", std::max(showFps, 1.0));
+    const Program floorProgram{"floor: clear + present of that area",
+                               {floor, std::to_string(kWidth), std::to_string(kHeight), std::to_string(areaWidth),
+                                std::to_string(areaHeight), rate},
+                               ""};
+    Series floorSeries;
+    for (int round = 0; round < rounds; ++round) floorSeries.add(Measure(display, floorProgram, counter, folder, seconds));
+
+    // Memory: both running side by side, read after `memorySeconds`.
+    Memory showMemory, peerMemory;
+    bool bothRan = false;
+    {
+        Child peer(programs[kPeer], programs[kPeer].arguments, folder, {}, {});
+        Child show(programs[kShow], programs[kShow].arguments, folder, {}, {});
+        std::this_thread::sleep_for(std::chrono::duration<double>(memorySeconds));
+        bothRan = show.running() && peer.running();
+        showMemory = ReadMemory(show.pid());
+        peerMemory = ReadMemory(peer.pid());
+    }
     XCloseDisplay(display);
     fs::remove_all(folder);
 
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("window %d x %d each, %.0f s measured after %.0f s of warm-up, median of %d rounds; "
-                "LP_NUM_THREADS %s\n",
-                kWidth, kHeight, seconds, kWarmUpSeconds, rounds, threads ? threads : "unset");
-    std::printf("%-38s %10s %12s %14s\n", "", "frames/s", "CPU % core", "CPU ms/frame");
-    for (std::size_t i = 0; i < programs.size(); ++i) {
-        std::printf("%-38s %10.1f %12.1f %14.2f\n", programs[i].label.c_str(), Median(series[i].framesPerSecond),
-                    100 * Median(series[i].cpuShare), Median(series[i].cpuMsPerFrame));
-    }
-    const auto ratio = [&](std::size_t peer, std::size_t ours, auto member) {
-        const double mine = Median(series[ours].*member);
-        return mine > 0 ? Median(series[peer].*member) / mine : 0.0;
+                "%ld cores online; LP_NUM_THREADS %s\n",
+                kWidth, kHeight, seconds, kWarmUpSeconds, rounds, sysconf(_SC_NPROCESSORS_ONLN),
+                threads ? threads : "unset");
+    std::printf("%-38s %10s %12s %14s %14s\n", "", "frames/s", "CPU % core", "CPU ms/frame", "pixels/present");
+    const auto row = [](const std::string& label, const Series& s) {
+        std::printf("%-38s %10.1f %12.1f %14.3f %14.0f\n", label.c_str(), Median(s.framesPerSecond),
+                    100 * Median(s.cpuShare), Median(s.cpuMsPerFrame), Median(s.pixels));
     };
-    std::printf("ratio of CPU per frame, both at their fastest (gltext / tavro): %.2f\n",
-                ratio(1, 0, &Series::cpuMsPerFrame));
-    std::printf("ratio of CPU per frame, both near 30 frames a second (gltext / tavro): %.2f\n",
-                ratio(3, 2, &Series::cpuMsPerFrame));
-    std::printf("ratio of CPU per second, both near 30 frames a second (gltext / tavro): %.2f\n",
-                ratio(3, 2, &Series::cpuShare));
+    for (std::size_t i = 0; i < programs.size(); ++i) row(programs[i].label, series[i]);
+    row(floorProgram.label + " (" + std::to_string(areaWidth) + " x " + std::to_string(areaHeight) + ")",
+        floorSeries);
+
+    const double showCpu = Median(series[kShow].cpuShare), peerCpu = Median(series[kPeer].cpuShare);
+    const double showPerFrame = Median(series[kShow].cpuMsPerFrame);
+    std::printf("\nCPU per second, default show / gltext at its default: %.2f (goal: at most 0.25)\n",
+                Ratio(showCpu, peerCpu));
+    std::printf("CPU per frame, default show / the cheapest frame on this renderer: %.2f\n",
+                Ratio(showPerFrame, Median(floorSeries.cpuMsPerFrame)));
+    std::printf("CPU per frame, gltext / default show: %.2f\n",
+                Ratio(Median(series[kPeer].cpuMsPerFrame), showPerFrame));
+    std::printf("start of the saver's process to its first frame on screen: %.0f ms (median; goal: under 150 ms)\n",
+                Median(series[kShow].firstFrameMs));
+    std::printf("\nmemory after %.0f s, both running side by side%s:\n", memorySeconds,
+                bothRan ? "" : " (one of them ended early: figures unreliable)");
+    std::printf("%-38s %12s %16s %12s\n", "", "PSS kB", "private dirty kB", "RSS kB");
+    std::printf("%-38s %12ld %16ld %12ld\n", programs[kShow].label.c_str(), showMemory.pssKb,
+                showMemory.privateDirtyKb, showMemory.rssKb);
+    std::printf("%-38s %12ld %16ld %12ld\n", programs[kPeer].label.c_str(), peerMemory.pssKb,
+                peerMemory.privateDirtyKb, peerMemory.rssKb);
+    std::printf("private dirty, show / gltext: %.2f (goal: at most 1); PSS, show / gltext: %.2f\n",
+                Ratio(static_cast<double>(showMemory.privateDirtyKb), static_cast<double>(peerMemory.privateDirtyKb)),
+                Ratio(static_cast<double>(showMemory.pssKb), static_cast<double>(peerMemory.pssKb)));
     std::printf(
-        "What compares: the same window size, server and software renderer, both turning 3D text about "
+        "\nWhat compares: the same window size, server and software renderer, both turning 3D text about "
         "three axes. What does not: gltext draws its own face, size and motion (it wanders and spins; the "
         "show zooms) and presents whole frames, the show only the part the text covers; the show cycles "
-        "its own messages, gltext repeats \"Faithfulness\". A frame is one present of either.\n");
+        "its own messages, gltext repeats its default text. A frame is one present of either. The floor "
+        "presents one centred rectangle as large as the show's average partial present.\n");
     return 0;
 }

@@ -1,8 +1,10 @@
 // Preloaded into a program that draws with OpenGL, counts the frames it sends to the screen:
 // every glXSwapBuffers, eglSwapBuffers and glXCopySubBufferMESA (the partial present of Mesa's
-// software renderers, looked up through glXGetProcAddress). The count is kept in the 8-byte
-// file named by PRESENT_COUNT_FILE, mapped shared, so that another process can read it at any
-// moment, also after the program was ended by a signal. Nothing else about the program changes.
+// software renderers, looked up through glXGetProcAddress). The figures are kept in the file
+// named by PRESENT_COUNT_FILE, mapped shared, so that another process can read them at any
+// moment, also after the program was ended by a signal: three 8-byte counts, of every present,
+// of the partial ones, and of the pixels that the partial ones sent. Nothing else about the
+// program changes.
 //
 //   PRESENT_COUNT_FILE=/tmp/count LD_PRELOAD=libpresent_counter.so program ...
 #include <dlfcn.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,17 +27,20 @@ using EglSwap = unsigned (*)(void*, void*);
 using EglGetProcAddress = GenericFunction (*)(const char*);
 using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
 
+enum Count { kPresents, kPartialPresents, kPartialPixels, kCounts };
+
 std::atomic<std::uint64_t>* Counter() {
     static std::atomic<std::uint64_t>* counter = [] () -> std::atomic<std::uint64_t>* {
         const char* path = std::getenv("PRESENT_COUNT_FILE");
         if (!path) return nullptr;
         const int fd = open(path, O_RDWR | O_CREAT, 0600);
         if (fd < 0) return nullptr;
-        if (ftruncate(fd, sizeof(std::uint64_t)) != 0) {
+        constexpr std::size_t kBytes = kCounts * sizeof(std::uint64_t);
+        if (ftruncate(fd, kBytes) != 0) {
             close(fd);
             return nullptr;
         }
-        void* mapped = mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        void* mapped = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         close(fd);
         return mapped == MAP_FAILED ? nullptr : static_cast<std::atomic<std::uint64_t>*>(mapped);
     }();
@@ -42,7 +48,16 @@ std::atomic<std::uint64_t>* Counter() {
 }
 
 void CountOne() {
-    if (auto* counter = Counter()) counter->fetch_add(1, std::memory_order_relaxed);
+    if (auto* counter = Counter()) counter[kPresents].fetch_add(1, std::memory_order_relaxed);
+}
+
+void CountPartial(int width, int height) {
+    if (auto* counter = Counter()) {
+        counter[kPresents].fetch_add(1, std::memory_order_relaxed);
+        counter[kPartialPresents].fetch_add(1, std::memory_order_relaxed);
+        const auto pixels = static_cast<std::uint64_t>(width > 0 ? width : 0) * static_cast<std::uint64_t>(height > 0 ? height : 0);
+        counter[kPartialPixels].fetch_add(pixels, std::memory_order_relaxed);
+    }
 }
 
 template <typename Function>
@@ -53,7 +68,7 @@ Function Next(const char* name) {
 CopySubBuffer realCopySubBuffer = nullptr;
 
 void CountedCopySubBuffer(void* display, unsigned long drawable, int x, int y, int width, int height) {
-    CountOne();
+    CountPartial(width, height);
     if (realCopySubBuffer) realCopySubBuffer(display, drawable, x, y, width, height);
 }
 
