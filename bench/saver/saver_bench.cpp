@@ -21,9 +21,11 @@
 #include "platform/portable/linux_screen_saver_flags.h"
 #include "platform/portable/process_random_source.h"
 #include "platform/portable/steady_millisecond_clock.h"
-#include "platform/portable/thread_sleeper.h"
+#include "platform/portable/steady_frame_clock.h"
 #include "platform/posix/local_time_of_day.h"
+#include "platform/qt/event_loop_sleeper.h"
 #include "platform/qt/ini_settings_service.h"
+#include "platform/qt/qt_screen_refresh.h"
 #include "platform/x11/saver_window_qt.h"
 #include "platform/qt/twips.h"
 #include "platform/x11/x11_screen_metrics.h"
@@ -71,12 +73,14 @@ RunFigures RunSaver(const QString& settingsPath, double seconds, Clock::time_poi
     tavro::SteadyMillisecondClock clock;
     tavro::LocalTimeOfDay timeOfDay;
     tavro::ProcessRandomSource random;
-    tavro::ThreadSleeper sleeper;
+    tavro::SteadyFrameClock frameClock;
+    tavro::QtScreenRefresh refresh;
+    tavro::EventLoopSleeper sleeper;
     tavro::LinuxPasswordService passwords;
     tavro::LinuxScreenSaverFlags flags;
     tavro::LinuxRegistry registry;
     const tavro::SaverServices services{
-        {settings, system, resolution, screen, clock, timeOfDay, random},
+        {settings, system, resolution, screen, clock, frameClock, refresh, timeOfDay, random},
         sleeper, passwords, flags, registry};
     tavro::SaverWindowQt window(services);
     auto& control = window.saverShow().textControl();

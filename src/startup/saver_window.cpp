@@ -34,7 +34,8 @@ void SaverWindow::Form_Load() {
     parts_.display.setUpDisplay();
     if (!parts_.state.setupFailed) {
         parts_.window.show();
-        RunShowLoop(parts_.display, parts_.state, parts_.sleeper, parts_.pump, stopRequested_);
+        FramePacer pacer(parts_.frameClock, parts_.refresh);
+        RunShowLoop(parts_.display, parts_.state, parts_.sleeper, parts_.pump, pacer, stopRequested_);
     }
     // Also after a failed set-up: a screen left lowered to 640 x 480 would outlive the saver.
     if (shouldRestoreResolution()) {

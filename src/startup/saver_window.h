@@ -13,9 +13,11 @@
 #include "platform/ports/timer.h"
 #include "settings/saver_settings.h"
 #include "platform/ports/event_pump.h"
+#include "platform/ports/frame_clock.h"
 #include "platform/ports/pointer_display.h"
 #include "platform/ports/saver_display.h"
 #include "platform/ports/saver_window_frame.h"
+#include "platform/ports/screen_refresh.h"
 
 namespace tavro {
 
@@ -26,6 +28,9 @@ struct SaverWindowParts {
     PointerDisplay& pointer;
     Sleeper& sleeper;
     EventPump& pump;
+    // The clock and the screen's refresh rate that pace the frames.
+    FrameClock& frameClock;
+    ScreenRefresh& refresh;
     SaverDisplay& display;
     const DisplayState& state;
     const SaverSettings& settings;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fake_frame_pacing.h"
 #include "support/fake_system_layer.h"
 
 namespace tavro {
@@ -141,6 +142,8 @@ struct SaverWindowTest : ::testing::Test {
     FakePointer pointer{log};
     FakeSleeper sleeper;
     ScriptedPump pump;
+    testing::FakeFrameClock frameClock;
+    testing::FakeScreenRefresh refresh;
     FakeDisplay display{log, state};
     FakeResolution resolution;
     FakeHost host;
@@ -154,7 +157,7 @@ struct SaverWindowTest : ::testing::Test {
     }
 
     SaverWindow make(SystemLayer& system) {
-        return SaverWindow({frame, pointer, sleeper, pump, display, state, settings, resolution,
+        return SaverWindow({frame, pointer, sleeper, pump, frameClock, refresh, display, state, settings, resolution,
                             host, host, system, exitTimer,
                             [this] { return host.usePasswordValue; }, 0x1234});
     }

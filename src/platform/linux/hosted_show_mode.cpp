@@ -5,6 +5,7 @@
 #include "platform/linux/linux_mode_host.h"
 #include "platform/qt/device_pixels.h"
 #include "platform/qt/ini_settings_service.h"
+#include "platform/qt/qt_screen_refresh.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/widget_screen_metrics.h"
 #include "platform/x11/fixed_resolution.h"
@@ -21,7 +22,8 @@ int LinuxModeHost::runHostedShow(unsigned long windowId, const ShowOptions& show
     // The screen is the host's: its size is reported and never changed.
     FixedResolution resolution;
     WidgetScreenMetrics screen(&show.canvas(), TwipsPerPixel());
-    if (!show.run({settings, system_, resolution, screen, clock_, timeOfDay_, random_})) {
+    QtScreenRefresh refresh(&show.canvas());
+    if (!show.run({settings, system_, resolution, screen, clock_, frameClock_, refresh, timeOfDay_, random_})) {
         std::cerr << "tavro: there is no window 0x" << std::hex << windowId << std::dec
                   << " to draw into\n";
         return 1;

@@ -9,10 +9,11 @@
 #include "platform/portable/linux_registry.h"
 #include "platform/portable/linux_screen_saver_flags.h"
 #include "platform/portable/process_random_source.h"
+#include "platform/portable/steady_frame_clock.h"
 #include "platform/portable/steady_millisecond_clock.h"
-#include "platform/portable/thread_sleeper.h"
 #include "platform/ports/mode_host.h"
 #include "platform/posix/local_time_of_day.h"
+#include "platform/qt/event_loop_sleeper.h"
 #include "startup/start_routine.h"
 
 namespace tavro {
@@ -60,7 +61,10 @@ private:
     SteadyMillisecondClock clock_;
     LocalTimeOfDay timeOfDay_;
     ProcessRandomSource random_;
-    ThreadSleeper sleeper_;
+    SteadyFrameClock frameClock_;
+    // The saver sleeps between frames inside the event loop, so that the timers' ticks are
+    // handled when they fall due and the message and colour changes come on time.
+    EventLoopSleeper sleeper_;
 };
 
 }  // namespace tavro

@@ -3,6 +3,7 @@
 #include "platform/linux/linux_mode_host.h"
 #include "platform/qt/device_pixels.h"
 #include "platform/qt/ini_settings_service.h"
+#include "platform/qt/qt_screen_refresh.h"
 #include "platform/x11/saver_window_qt.h"
 #include "platform/qt/twips.h"
 #include "platform/x11/x11_screen_metrics.h"
@@ -19,8 +20,10 @@ void LinuxModeHost::runSaver() {
     IniSettingsService settings(IniSettingsService::UserSettingsPath());
     XrandrResolutionChanger resolution;
     X11ScreenMetrics screen(TwipsPerPixel());
+    // The text is shown on the primary monitor, and so is paced to its refresh.
+    QtScreenRefresh refresh;
     const SaverServices services{
-        {settings, system_, resolution, screen, clock_, timeOfDay_, random_},
+        {settings, system_, resolution, screen, clock_, frameClock_, refresh, timeOfDay_, random_},
         sleeper_, passwords_, flags_, registry_};
     SaverWindowQt window(services);
     window.load();

@@ -7,10 +7,10 @@
 namespace tavro {
 
 void EventLoopSleeper::sleepMs(int milliseconds) {
-    if (stopRequested_) return;
+    if (stopRequested_ && *stopRequested_) return;
     QEventLoop loop;
     waiting_ = &loop;
-    QTimer::singleShot(std::max(milliseconds, 0), &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::max(milliseconds, 0), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
     waiting_.clear();
 }

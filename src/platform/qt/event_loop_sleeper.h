@@ -11,15 +11,16 @@ namespace tavro {
 // (a signal, the host's window gone) ends even the slowest speed's second-long wait at once.
 class EventLoopSleeper final : public Sleeper {
 public:
+    EventLoopSleeper() = default;
     // The wait is skipped, or cut short by wake(), once stopRequested is set.
-    explicit EventLoopSleeper(const bool& stopRequested) : stopRequested_(stopRequested) {}
+    explicit EventLoopSleeper(const bool& stopRequested) : stopRequested_(&stopRequested) {}
 
     void sleepMs(int milliseconds) override;
     // Ends the wait in progress; called by whoever sets stopRequested.
     void wake();
 
 private:
-    const bool& stopRequested_;
+    const bool* stopRequested_ = nullptr;
     QPointer<QEventLoop> waiting_;
 };
 

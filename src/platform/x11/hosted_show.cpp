@@ -55,7 +55,8 @@ bool HostedShow::run(const ShowServices& services) {
     // The saver's own loop; the frame delay is slept inside the event loop, so that a stop ends
     // the wait at once.
     if (!show_->state().setupFailed) {
-        RunShowLoop(*show_, show_->state(), sleeper_, show_->pump(), stopRequested_);
+        FramePacer pacer(services.frameClock, services.refresh);
+        RunShowLoop(*show_, show_->state(), sleeper_, show_->pump(), pacer, stopRequested_);
     }
     hostWatch_.stop();
     return true;

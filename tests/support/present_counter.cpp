@@ -2,14 +2,16 @@
 // every glXSwapBuffers, eglSwapBuffers and glXCopySubBufferMESA (the partial present of Mesa's
 // software renderers, looked up through glXGetProcAddress). The figures are kept in the file
 // named by PRESENT_COUNT_FILE, mapped shared, so that another process can read them at any
-// moment, also after the program was ended by a signal: three 8-byte counts, of every present,
-// of the partial ones, and of the pixels that the partial ones sent. Nothing else about the
-// program changes.
+// moment, also after the program was ended by a signal: four 8-byte words (the count of every
+// present, of the partial ones, the pixels that the partial ones sent, and one kept free), then
+// the moments of the last 8192 presents in nanoseconds of CLOCK_MONOTONIC, present n (counted
+// from 1) at entry (n - 1) % 8192. Nothing else about the program changes.
 //
 //   PRESENT_COUNT_FILE=/tmp/count LD_PRELOAD=libpresent_counter.so program ...
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,7 +29,8 @@ using EglSwap = unsigned (*)(void*, void*);
 using EglGetProcAddress = GenericFunction (*)(const char*);
 using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
 
-enum Count { kPresents, kPartialPresents, kPartialPixels, kCounts };
+enum Word { kPresents, kPartialPresents, kPartialPixels, kFree, kTimes };
+constexpr std::uint64_t kTimesKept = 8192;
 
 std::atomic<std::uint64_t>* Counter() {
     static std::atomic<std::uint64_t>* counter = [] () -> std::atomic<std::uint64_t>* {
@@ -35,7 +38,7 @@ std::atomic<std::uint64_t>* Counter() {
         if (!path) return nullptr;
         const int fd = open(path, O_RDWR | O_CREAT, 0600);
         if (fd < 0) return nullptr;
-        constexpr std::size_t kBytes = kCounts * sizeof(std::uint64_t);
+        constexpr std::size_t kBytes = (kTimes + kTimesKept) * sizeof(std::uint64_t);
         if (ftruncate(fd, kBytes) != 0) {
             close(fd);
             return nullptr;
@@ -47,13 +50,22 @@ std::atomic<std::uint64_t>* Counter() {
     return counter;
 }
 
+// Presents come from one thread; the moment is written before the count that makes it visible.
 void CountOne() {
-    if (auto* counter = Counter()) counter[kPresents].fetch_add(1, std::memory_order_relaxed);
+    auto* counter = Counter();
+    if (!counter) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const std::uint64_t n = counter[kPresents].load(std::memory_order_relaxed);
+    counter[kTimes + n % kTimesKept].store(static_cast<std::uint64_t>(now.tv_sec) * 1'000'000'000u +
+                                               static_cast<std::uint64_t>(now.tv_nsec),
+                                           std::memory_order_relaxed);
+    counter[kPresents].store(n + 1, std::memory_order_release);
 }
 
 void CountPartial(int width, int height) {
+    CountOne();
     if (auto* counter = Counter()) {
-        counter[kPresents].fetch_add(1, std::memory_order_relaxed);
         counter[kPartialPresents].fetch_add(1, std::memory_order_relaxed);
         const auto pixels = static_cast<std::uint64_t>(width > 0 ? width : 0) * static_cast<std::uint64_t>(height > 0 ? height : 0);
         counter[kPartialPixels].fetch_add(pixels, std::memory_order_relaxed);
