@@ -189,10 +189,15 @@ protected:
         EXPECT_TRUE(control.write(p::AngleY, angleY));
         EXPECT_TRUE(control.write(p::PositionZ, -4.0));
         EXPECT_TRUE(control.write(p::Visible, true));
-        const std::uint64_t before = control.framesShown();
-        for (int i = 0; i < 100 && control.framesShown() == before; ++i) PumpFor(20);
-        EXPECT_GT(control.framesShown(), before) << "WM_PAINT never drew";
+        waitForFrame(control.framesShown());
         PumpFor(200);   // let the X server show the swap
+    }
+
+    // Pumps until a frame after `shown` is on the screen; a loaded machine may take seconds for
+    // the first one (shaders, meshes).
+    void waitForFrame(std::uint64_t shown) {
+        for (int i = 0; i < 2000 && control_->framesShown() == shown; ++i) PumpFor(5);
+        EXPECT_GT(control_->framesShown(), shown) << "WM_PAINT never drew";
     }
 
     HWND host_ = nullptr;
@@ -250,7 +255,7 @@ TEST_F(ControlTest, KeptFramesMatchAWholeRedraw) {
         ASSERT_TRUE(control.write(p::AngleX, angle));
         ASSERT_TRUE(control.write(p::AngleZ, angle));
         ASSERT_TRUE(control.write(p::PositionZ, z));
-        for (int i = 0; i < 50 && control.framesShown() == before; ++i) PumpFor(5);
+        waitForFrame(before);
     }
     PumpFor(200);
     const FramePixels screen = ScreenPixels(host_);
