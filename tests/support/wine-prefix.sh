@@ -12,6 +12,8 @@ tavro_wine=/usr/lib/wine/wine64
 tavro_wine_registry_setup() {
   local fonts='HKCU\Software\Wine\Fonts\Replacements'
   "$tavro_wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+  # A program that crashes ends with its fault code instead of waiting behind a dialog.
+  "$tavro_wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
   "$tavro_wine" reg add "$fonts" /v Arial /d 'Liberation Sans' /f
   "$tavro_wine" reg add "$fonts" /v 'Times New Roman' /d 'Liberation Serif' /f
   "$tavro_wine" reg add "$fonts" /v 'Courier New' /d 'Liberation Mono' /f

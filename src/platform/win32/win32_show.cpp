@@ -1,0 +1,23 @@
+#include "platform/win32/win32_show.h"
+
+#include "platform/win32/twips.h"
+
+namespace tavro {
+
+Win32Show::Win32Show(HWND window)
+    : store_(settingsService_, settings_, system_),
+      control_(std::make_unique<WglTextControl>(window, 0, 0, 0, 0, kSaverFont, TwipsPerPixelX())),
+      screen_(TwipsPerPixelX(), TwipsPerPixelY()) {
+    engine_ = std::make_unique<DisplayEngine>(DisplayEngineParts{
+        settings_, state_, *control_, tmrText_, tmrColor_, trmReduce_, resolution_, screen_,
+        clock_, timeOfDay_, random_, [this] { return store_.LoadSaverSettings(); }});
+    tmrText_.onTick([this] { engine_->MessageTimerTick(); });
+    tmrColor_.onTick([this] { engine_->ColourTimerTick(); });
+    trmReduce_.onTick([this] { engine_->SlowDownTimerTick(); });
+}
+
+void Win32Show::setUpDisplay() { engine_->SetUpDisplay(); }
+
+void Win32Show::animateFrame() { engine_->AnimateFrame(); }
+
+}  // namespace tavro
