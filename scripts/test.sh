@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the test suite (display tests start their own Xvfb
-# servers), the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer, and each
-# fuzz target for a bounded time.
+# servers), the Windows program and its tests under Wine, the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
 jobs=$(nproc)
+
+echo "== windows =="
+# tavro.scr and its zip, cross-built with MinGW-w64; its unit tests run under Wine here, its
+# end-to-end tests with the test suite below (they need this build).
+cmake --preset windows >/dev/null
+cmake --build build-windows -j"$jobs"
+ctest --test-dir build-windows --output-on-failure -j"$jobs" --timeout 600
+(cd build-windows && cpack >/dev/null)
 
 echo "== sanitizers =="
 cmake --preset sanitize -DTAVRO_BUILD_BENCH=OFF >/dev/null
