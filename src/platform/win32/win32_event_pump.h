@@ -20,6 +20,7 @@ public:
     void processEvents() override;
     // The message loop after the show: until WM_QUIT; returns its exit code.
     int runUntilQuit();
+    bool quitting() const { return quit_; }
 
 private:
     void dispatch(const MSG& message);

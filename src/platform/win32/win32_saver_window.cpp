@@ -70,8 +70,10 @@ Win32SaverWindow::Win32SaverWindow()
     show_ = std::make_unique<Win32Show>(window_);
     show_->pump().setFilter([this](const MSG& message) { return takeInput(message); });
     tmrExitNotify_.onTick([this] { rules_->tmrExitNotify_Timer(); });
+    show_->sleeper().stopWhen([this] { return rules_ && rules_->stopRequested(); });
     rules_ = std::make_unique<SaverWindow>(SaverWindowParts{
-        *this, pointer_, show_->sleeper(), show_->pump(), *show_, show_->state(),
+        *this, pointer_, show_->sleeper(), show_->pump(), show_->frameClock(), show_->refresh(),
+        *show_, show_->state(),
         show_->settings(), show_->resolution(), passwords_, flags_, show_->system(),
         tmrExitNotify_,
         [this] {

@@ -7,7 +7,9 @@
 #include "display/display_engine.h"
 #include "display/display_state.h"
 #include "platform/portable/process_random_source.h"
+#include "platform/portable/steady_frame_clock.h"
 #include "platform/ports/saver_display.h"
+#include "platform/win32/display_refresh.h"
 #include "platform/win32/display_settings_resolution_changer.h"
 #include "platform/win32/multimedia_clock.h"
 #include "platform/win32/primary_screen_metrics.h"
@@ -38,6 +40,8 @@ public:
     DisplaySettingsResolutionChanger& resolution() { return resolution_; }
     Win32Sleeper& sleeper() { return sleeper_; }
     Win32EventPump& pump() { return pump_; }
+    SteadyFrameClock& frameClock() { return frameClock_; }
+    DisplayRefresh& refresh() { return refresh_; }
     Win32SystemLayer& system() { return system_; }
     WglTextControl& textControl() { return *control_; }
     DisplayEngine& engine() { return *engine_; }
@@ -58,8 +62,10 @@ private:
     Win32LocalTime timeOfDay_;
     ProcessRandomSource random_;
     std::unique_ptr<DisplayEngine> engine_;
-    Win32Sleeper sleeper_;
     Win32EventPump pump_;
+    Win32Sleeper sleeper_{pump_};
+    SteadyFrameClock frameClock_;
+    DisplayRefresh refresh_;
 };
 
 }  // namespace tavro
