@@ -100,4 +100,6 @@ bool DisplaySettingsResolutionChanger::changeResolution(std::int32_t width, std:
 
 void DisplaySettingsResolutionChanger::restore() { RestoreOriginalMode(); }
 
+void DisplaySettingsResolutionChanger::RestoreDisplayMode() { RestoreOriginalMode(); }
+
 }  // namespace tavro

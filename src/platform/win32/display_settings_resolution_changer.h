@@ -24,6 +24,8 @@ public:
 
     // Puts the mode before the first change back, if a change is still in force.
     void restore();
+    // The same for whichever changer made the change (the end of the session).
+    static void RestoreDisplayMode();
 };
 
 }  // namespace tavro

@@ -4,13 +4,16 @@
 
 #include <string>
 
+#include "platform/win32/display_refresh.h"
+#include "platform/win32/display_settings_resolution_changer.h"
+#include "platform/win32/primary_screen_metrics.h"
 #include "platform/win32/registry_settings_service.h"
 #include "platform/win32/settings_form.h"
 #include "platform/win32/settings_owner.h"
+#include "platform/win32/twips.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_preview_form.h"
 #include "platform/win32/win32_saver_window.h"
-#include "platform/win32/win32_system_layer.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
@@ -39,16 +42,15 @@ std::wstring ProgramFolder() {
 
 bool Win32ModeHost::runSettingsDialog() {
     RegistrySettingsService service;
-    Win32SystemLayer system;
     SaverSettings settings;
     const std::wstring folder = ProgramFolder();
-    SettingsStore store(service, settings, system, Utf8FromWide(folder));
+    SettingsStore store(service, settings, system_, Utf8FromWide(folder));
     const std::string settingsPlace = std::string("HKEY_CURRENT_USER\\") +
                                       RegistrySettingsService::kSettingsRoot + "\\" +
                                       std::string(keys::kApplication);
     return win32::RunSettingsDialog(
         win32::SettingsOwner(argumentText_),
-        {store, settings, system, {TAVRO_HOME_PAGE, TAVRO_SUPPORT_EMAIL, settingsPlace}, folder});
+        {store, settings, system_, {TAVRO_HOME_PAGE, TAVRO_SUPPORT_EMAIL, settingsPlace}, folder});
 }
 
 void Win32ModeHost::showSettingsFailureMessage(const MessageBoxRequest& message) {
@@ -63,17 +65,21 @@ void Win32ModeHost::runPreview(std::int32_t previewParent) {
     form.run();
 }
 
-void Win32ModeHost::changePassword(std::int32_t ownerWindow) {
-    passwords_.ChangePassword(ownerWindow);
-}
-
 bool Win32ModeHost::noWindowWithCaption(std::string_view caption) {
     const std::wstring wide = WideFromUtf8(caption);
     return FindWindowW(nullptr, wide.c_str()) == nullptr;
 }
 
 void Win32ModeHost::runSaver() {
-    Win32SaverWindow window;
+    RegistrySettingsService settings;
+    DisplaySettingsResolutionChanger resolution;
+    PrimaryScreenMetrics screen(TwipsPerPixelX(), TwipsPerPixelY());
+    // The text is shown on the primary monitor, and so is paced to its refresh.
+    DisplayRefresh refresh;
+    const Win32SaverServices services{
+        {settings, system_, resolution, screen, clock_, frameClock_, refresh, timeOfDay_, random_},
+        passwords_, flags_, registry_};
+    Win32SaverWindow window(services);
     window.run();
 }
 

@@ -5,6 +5,7 @@
 #include "startup/password_flag.h"
 #include "startup/registry_reader.h"
 #include "startup/saver_caption.h"
+#include "platform/win32/display_settings_resolution_changer.h"
 #include "platform/win32/twips.h"
 #include "platform/win32/wide_text.h"
 
@@ -59,7 +60,7 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 }  // namespace
 
-Win32SaverWindow::Win32SaverWindow()
+Win32SaverWindow::Win32SaverWindow(const Win32SaverServices& services)
     : twipsPerPixelX_(TwipsPerPixelX()), twipsPerPixelY_(TwipsPerPixelY()) {
     RegisterClasses(&Win32SaverWindow::WindowProc);
     const std::wstring caption = WideFromUtf8(kSaverWindowCaption);
@@ -67,17 +68,17 @@ Win32SaverWindow::Win32SaverWindow()
     window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kSaverClass, caption.c_str(), WS_POPUP, 0, 0,
                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                               nullptr, nullptr, GetModuleHandleW(nullptr), this);
-    show_ = std::make_unique<Win32Show>(window_);
+    show_ = std::make_unique<Win32Show>(window_, services.show);
     show_->pump().setFilter([this](const MSG& message) { return takeInput(message); });
     tmrExitNotify_.onTick([this] { rules_->tmrExitNotify_Timer(); });
     show_->sleeper().stopWhen([this] { return rules_ && rules_->stopRequested(); });
     rules_ = std::make_unique<SaverWindow>(SaverWindowParts{
-        *this, pointer_, show_->sleeper(), show_->pump(), show_->frameClock(), show_->refresh(),
-        *show_, show_->state(),
-        show_->settings(), show_->resolution(), passwords_, flags_, show_->system(),
+        *this, pointer_, show_->sleeper(), show_->pump(), services.show.frameClock,
+        services.show.refresh, *show_, show_->state(), show_->settings(),
+        services.show.resolution, services.passwords, services.flags, services.show.system,
         tmrExitNotify_,
-        [this] {
-            return ReadRegistryValue(registry_, kHkeyCurrentUser, kDesktopSettingsKey,
+        [&registry = services.registry] {
+            return ReadRegistryValue(registry, kHkeyCurrentUser, kDesktopSettingsKey,
                                      kUsePasswordValueName);
         },
         reinterpret_cast<std::uintptr_t>(window_)});
@@ -224,7 +225,7 @@ LRESULT Win32SaverWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ENDSESSION:
         // The session ends without another message: put the screen back now.
-        if (wParam) show_->resolution().restore();
+        if (wParam) DisplaySettingsResolutionChanger::RestoreDisplayMode();
         return 0;
     default:
         break;

@@ -5,16 +5,25 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ports/password_service.h"
+#include "platform/ports/registry_layer.h"
 #include "platform/ports/saver_window_frame.h"
+#include "platform/ports/screen_saver_flags.h"
+#include "platform/ports/show_services.h"
 #include "platform/win32/thread_timer.h"
-#include "platform/win32/win32_password_service.h"
 #include "platform/win32/win32_pointer_display.h"
-#include "platform/win32/win32_registry_layer.h"
-#include "platform/win32/win32_screen_saver_flags.h"
 #include "platform/win32/win32_show.h"
 #include "startup/saver_window.h"
 
 namespace tavro {
+
+// What the saver window needs besides its show's services, lent by the composition root.
+struct Win32SaverServices {
+    ShowServices show;
+    PasswordService& passwords;
+    ScreenSaverFlags& flags;
+    RegistryLayer& registry;
+};
 
 // frmSaver on Win32: a topmost WS_POPUP window with the saver's caption that covers the primary
 // monitor, where the show runs, and black windows over every other monitor. Keys, clicks and
@@ -22,7 +31,7 @@ namespace tavro {
 // window's rules, as do its timer ticks and close requests.
 class Win32SaverWindow final : public SaverWindowFrame {
 public:
-    Win32SaverWindow();
+    explicit Win32SaverWindow(const Win32SaverServices& services);
     ~Win32SaverWindow() override;
     Win32SaverWindow(const Win32SaverWindow&) = delete;
     Win32SaverWindow& operator=(const Win32SaverWindow&) = delete;
@@ -54,9 +63,6 @@ private:
     std::unique_ptr<Win32Show> show_;
     Win32PointerDisplay pointer_;
     ThreadTimer tmrExitNotify_{SaverWindow::kExitTimerMs};
-    Win32RegistryLayer registry_;
-    Win32PasswordService passwords_;
-    Win32ScreenSaverFlags flags_;
     std::unique_ptr<SaverWindow> rules_;
     bool unloaded_ = false;
 };

@@ -4,13 +4,13 @@
 
 namespace tavro {
 
-Win32Show::Win32Show(HWND window)
-    : store_(settingsService_, settings_, system_),
-      control_(std::make_unique<WglTextControl>(window, 0, 0, 0, 0, kSaverFont, TwipsPerPixelX())),
-      screen_(TwipsPerPixelX(), TwipsPerPixelY()) {
+Win32Show::Win32Show(HWND window, const ShowServices& services)
+    : store_(services.settings, settings_, services.system),
+      control_(std::make_unique<WglTextControl>(window, 0, 0, 0, 0, kSaverFont, TwipsPerPixelX())) {
     engine_ = std::make_unique<DisplayEngine>(DisplayEngineParts{
-        settings_, state_, *control_, tmrText_, tmrColor_, trmReduce_, resolution_, screen_,
-        clock_, timeOfDay_, random_, [this] { return store_.LoadSaverSettings(); }});
+        settings_, state_, *control_, tmrText_, tmrColor_, trmReduce_, services.resolution,
+        services.screen, services.clock, services.timeOfDay, services.random,
+        [this] { return store_.LoadSaverSettings(); }});
     tmrText_.onTick([this] { engine_->MessageTimerTick(); });
     tmrColor_.onTick([this] { engine_->ColourTimerTick(); });
     trmReduce_.onTick([this] { engine_->SlowDownTimerTick(); });
