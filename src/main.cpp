@@ -5,21 +5,14 @@
 #include <vector>
 
 #include "platform/linux/linux_mode_host.h"
-#include "platform/qt/quiet_messages.h"
 #include "startup/program.h"
 
 // No Qt application exists before the mode is chosen: a switch that chooses no mode must end
 // without output even where no display can be opened. The mode host builds the services and
 // each mode creates the windows it needs.
 int main(int argc, char** argv) {
-    // The shows must write nothing at all, and Mesa would otherwise keep its compiled shaders
-    // under the user's cache folder. Set before any mode can create a GL context.
-    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    tavro::InstallQuietMessageHandler();
-
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-
     tavro::LinuxModeHost host(argc, argv);
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     tavro::PreviewState preview;
 
     tavro::ProgramContext context{

@@ -1,8 +1,18 @@
 #include "platform/linux/linux_mode_host.h"
 
+#include <cstdlib>
+
+#include "platform/qt/quiet_messages.h"
 #include "platform/x11/x_display_check.h"
 
 namespace tavro {
+
+LinuxModeHost::LinuxModeHost(int& argc, char** argv) : argc_(argc), argv_(argv) {
+    // The shows must write nothing at all, and Mesa would otherwise keep its compiled shaders
+    // under the user's cache folder.
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    InstallQuietMessageHandler();
+}
 
 bool LinuxModeHost::xServerAnswers() {
     if (UseXcbPlatform()) return true;

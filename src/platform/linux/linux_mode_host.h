@@ -24,7 +24,9 @@ namespace tavro {
 // mode bodies live one to a file beside this one (saver_mode.cpp, preview_mode.cpp, ...).
 class LinuxModeHost final : public ModeHost {
 public:
-    LinuxModeHost(int& argc, char** argv) : argc_(argc), argv_(argv) {}
+    // Prepares the process for every mode: before any mode can create a GL context or a Qt
+    // object.
+    LinuxModeHost(int& argc, char** argv);
     LinuxModeHost(const LinuxModeHost&) = delete;
     LinuxModeHost& operator=(const LinuxModeHost&) = delete;
 
