@@ -14,6 +14,7 @@
 //
 //   peer_bench TAVRO GLTEXT COUNTER_LIBRARY PRESENT_FLOOR [seconds] [rounds] [memory seconds]
 #include <X11/Xlib.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,6 +252,14 @@ Memory ReadMemory(pid_t pid) {
 
 double Ratio(double numerator, double denominator) { return denominator > 0 ? numerator / denominator : 0; }
 
+// The cores this run may use (taskset narrows them), which the programs it starts inherit.
+int CoresAvailable() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    return CPU_COUNT(&cores);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -322,8 +331,8 @@ int main(int argc, char** argv) {
 
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("window %d x %d each, %.0f s measured after %.0f s of warm-up, median of %d rounds; "
-                "%ld cores online; LP_NUM_THREADS %s\n",
-                kWidth, kHeight, seconds, kWarmUpSeconds, rounds, sysconf(_SC_NPROCESSORS_ONLN),
+                "%d of %ld cores; LP_NUM_THREADS %s\n",
+                kWidth, kHeight, seconds, kWarmUpSeconds, rounds, CoresAvailable(), sysconf(_SC_NPROCESSORS_ONLN),
                 threads ? threads : "unset");
     std::printf("%-38s %10s %12s %14s %14s\n", "", "frames/s", "CPU % core", "CPU ms/frame", "pixels/present");
     const auto row = [](const std::string& label, const Series& s) {
