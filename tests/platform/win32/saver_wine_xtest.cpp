@@ -201,6 +201,24 @@ TEST_F(WineSaver, ASecondSaverOpensNothing) {
     EXPECT_TRUE(endsWithin(*first, 5000));
 }
 
+// Wine is of the NT family, where the system owns the screen-saver password: the desktop's
+// password flag must not make the saver ask for one, nor keep it from closing.
+TEST_F(WineSaver, OnTheNtFamilyThePasswordFlagAsksForNothing) {
+    for (const QStringList& value : {QStringList{"/t", "REG_SZ", "/d", "1"},
+                                     QStringList{"/t", "REG_DWORD", "/d", "1"}}) {
+        ASSERT_EQ(session->run("reg", QStringList{"add", "HKCU\\Control Panel\\Desktop", "/v",
+                                                  "ScreenSaveUsePassword", "/f"} + value),
+                  0);
+        auto saver = startSaver();
+        ASSERT_TRUE(saverWindowAppears());
+        Pause(500);
+        xdotool({"key", "a"});
+        EXPECT_TRUE(endsWithin(*saver, 5000)) << value.join(' ').toStdString();
+        EXPECT_EQ(saverWindows(), 0);
+    }
+    session->run("reg", {"delete", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/f"});
+}
+
 TEST_F(WineSaver, SwitchesThatShowNothingEndAtOnce) {
     for (const QStringList& arguments :
          {QStringList{"/p", "0"}, QStringList{"/p:1234"}, QStringList{"/a", "0"},
