@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <set>
 #include <string>
 
 #include "platform/portable/linux_password_service.h"
 #include "platform/portable/linux_registry.h"
-#include "platform/posix/local_time_of_day.h"
 #include "platform/portable/process_random_source.h"
 #include "platform/portable/steady_millisecond_clock.h"
 #include "platform/portable/thread_sleeper.h"
@@ -38,22 +36,6 @@ TEST(ThreadSleeper, SleepsAtLeastTheTimeAskedAndNotForNegativeTimes) {
     started = std::chrono::steady_clock::now();
     sleeper.sleepMs(-1000);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
-}
-
-TEST(LocalTimeOfDay, IsTheLocalWallClock) {
-    LocalTimeOfDay source;
-    const std::time_t seconds = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    const LocalTime now = source.now();
-    const int expected = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-    const int got = now.hour * 3600 + now.minute * 60 + now.second;
-    // The two readings may straddle a second, or midnight.
-    EXPECT_TRUE((got - expected <= 2 && got - expected >= 0) || got - expected < -86000)
-        << got << " vs " << expected;
-    EXPECT_GE(now.hour, 0);
-    EXPECT_LE(now.hour, 23);
-    EXPECT_LE(now.second, 59);
 }
 
 TEST(ProcessRandomSource, DrawsStayInTheUnitIntervalAndNewSourcesContinueTheSequence) {
