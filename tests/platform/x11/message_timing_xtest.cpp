@@ -150,6 +150,7 @@ TEST_P(MessageTiming, EveryGapBetweenChangesIsTheInterval) {
     const auto expectedRun = std::chrono::milliseconds(
         static_cast<long>(timing.expectedGapMs * static_cast<double>(timing.changes + 1)));
     const std::vector<Change> changes = WatchChanges(x, saver, timing.changes, expectedRun * 3 / 2);
+    tavro::testing::SaveScreenshot(x.grab(x.screen()->root), std::string("message_timing_") + timing.name + ".png");
     ASSERT_TRUE(saver.running()) << "the show ended";
     ASSERT_EQ(changes.size(), timing.changes) << "the text stopped changing colour";
 
