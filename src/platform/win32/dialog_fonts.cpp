@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "platform/win32/wide_conversion.h"
+#include "platform/win32/wide_text.h"
 
 namespace tavro::win32 {
 
@@ -40,7 +40,7 @@ std::wstring SystemDialogFace() {
 
 std::wstring FaceFor(const dialog::FontStyle& style) {
     const char* family = style.family ? style.family : dialog::kDialogFont.family;
-    const std::wstring face = Widen(family);
+    const std::wstring face = WideFromUtf8(family);
     return FaceInstalled(face) ? face : SystemDialogFace();
 }
 

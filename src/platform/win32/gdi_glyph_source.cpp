@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/win32/wide_conversion.h"
+#include "platform/win32/wide_text.h"
 
 namespace tavro {
 namespace {
@@ -38,7 +38,7 @@ struct Candidate {
 // Look-alikes in order of likeness, as on Linux: black sans faces for "Arial Black", the metric
 // twins for "Arial".
 std::vector<Candidate> CandidatesFor(const FontRequest& request) {
-    const std::wstring family = win32::Widen(request.family);
+    const std::wstring family = WideFromUtf8(request.family);
     const std::wstring lower = Lower(family);
     const bool black = EndsWith(lower, L" black") || EndsWith(lower, L" heavy");
     const int weight = black ? FW_BLACK : request.bold ? FW_BOLD : FW_NORMAL;

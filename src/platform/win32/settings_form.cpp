@@ -14,7 +14,7 @@
 #include "platform/win32/line_breaks.h"
 #include "platform/win32/program_icon.h"
 #include "platform/win32/typing_filter.h"
-#include "platform/win32/wide_conversion.h"
+#include "platform/win32/wide_text.h"
 
 namespace tavro::win32 {
 
@@ -239,7 +239,7 @@ bool SettingsForm::makeWindows() {
     window_ = CreateDialogIndirectParamW(instance, TemplateOf(form), owner, FormProc,
                                          reinterpret_cast<LPARAM>(this));
     if (!window_) return false;
-    SetWindowTextW(window_, Widen(dialog::kFormCaption).c_str());
+    SetWindowTextW(window_, WideFromUtf8(dialog::kFormCaption).c_str());
     SetProgramIcon(window_, dpi_);
 
     // The form's size is its inside, as the controls' places count from there.
@@ -345,7 +345,7 @@ void SettingsForm::makeControl(const ControlLayout& entry) {
     switch (entry.kind) {
         case ControlKind::TabControl: {
             for (int i = 0; i < 4; ++i) {
-                const std::wstring caption = Widen(dialog::kTabCaptions[i]);
+                const std::wstring caption = WideFromUtf8(dialog::kTabCaptions[i]);
                 TCITEMW item{};
                 item.mask = TCIF_TEXT;
                 item.pszText = const_cast<wchar_t*>(caption.c_str());
@@ -455,7 +455,7 @@ void SettingsForm::addToolTip(const ControlLayout& entry, HWND made) {
     std::string tip = entry.toolTip ? entry.toolTip : "";
     if (entry.id == C::lblWeb) tip = services_.configuration.homePage;
     if (tip.empty() || !toolTips_) return;
-    std::wstring text = Widen(tip);
+    std::wstring text = WideFromUtf8(tip);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_SUBCLASS;
@@ -768,7 +768,7 @@ private:
 
 void SettingsForm::setText(ControlId id, std::string_view text) {
     HWND made = control(id);
-    std::wstring shown = Widen(text);
+    std::wstring shown = WideFromUtf8(text);
     if (Wraps(dialog::LayoutOf(id)) && !shown.empty()) {
         const RECT& rect = controls_.at(id).rect;
         HDC dc = GetDC(made);
@@ -803,7 +803,7 @@ void SettingsForm::showItems(ControlId id, const std::vector<std::string>& items
     const Pushing pushing(pushing_);
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
     for (const std::string& item : items) {
-        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item).c_str()));
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(item).c_str()));
     }
 }
 
@@ -906,7 +906,7 @@ int SettingsForm::formHeightTwips() { return dialog::kFormHeightTwips; }
 bool SettingsForm::openAddress(const std::string& address) {
     if (address.empty()) return false;
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
-        window_, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        window_, L"open", WideFromUtf8(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 
@@ -915,7 +915,7 @@ bool SettingsForm::openAddress(const std::string& address) {
 bool SettingsForm::openHelpDocument() {
     const std::wstring& folder = services_.programFolder;
     if (folder.empty()) return false;
-    const std::wstring path = folder + L"\\" + Widen(dialog::kHelpDocumentName);
+    const std::wstring path = folder + L"\\" + WideFromUtf8(dialog::kHelpDocumentName);
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return false;
@@ -926,7 +926,7 @@ bool SettingsForm::openHelpDocument() {
 }
 
 void SettingsForm::showWarning(const std::string& title, const std::string& text) {
-    MessageBoxW(window_, Widen(text).c_str(), Widen(title).c_str(), MB_OK | MB_ICONWARNING);
+    MessageBoxW(window_, WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 void SettingsForm::closeDialog() { done_ = true; }

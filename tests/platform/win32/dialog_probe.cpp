@@ -24,7 +24,7 @@
 
 #include "platform/ports/control_id.h"
 #include "platform/win32/control_command_id.h"
-#include "platform/win32/wide_conversion.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ std::string TextOf(HWND window) {
     SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(length + 1),
                  reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<size_t>(length));
-    std::string narrow = tavro::win32::Narrow(text);
+    std::string narrow = tavro::Utf8FromWide(text);
     for (char& c : narrow) {
         if (c == '\r' || c == '\n') c = '|';
     }
@@ -228,7 +228,7 @@ int Record(int argc, wchar_t** argv) {
     FILE* out = _wfopen(argv[2], L"a");
     if (!out) return 1;
     for (int i = 3; i < argc; ++i) {
-        std::fprintf(out, "%s%s", i > 3 ? " " : "", tavro::win32::Narrow(argv[i]).c_str());
+        std::fprintf(out, "%s%s", i > 3 ? " " : "", tavro::Utf8FromWide(argv[i]).c_str());
     }
     std::fprintf(out, "\n");
     std::fclose(out);

@@ -8,7 +8,8 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../support/wine-prefix.sh"
 
-wine_dir=$1 program=$2 probe_program=$3 help_document=$4
+wine_dir=$(realpath -m "$1") program=$(realpath "$2") probe_program=$(realpath "$3")
+help_document=$(realpath "$4")
 shots=${5:-${TAVRO_SCREENSHOT_DIR:-}}
 [ -n "${DISPLAY:-}" ] || { echo "no X display" >&2; exit 1; }
 
@@ -424,11 +425,24 @@ done
 open_dialog
 click cmdHelp
 tab 2
+opened_lines() {
+  for _ in $(seq 1 100); do [ "$(wc -l <"$work/opened.txt" 2>/dev/null)" = "$1" ] && return; sleep 0.1; done
+}
+opened_lines 1
 click lblWeb
+opened_lines 2
 click lblEmail
+opened_lines 3
 tab 2                   # the focus on the tab row; the links are the page's Tab stops
-keys Tab Return Tab space
-for _ in $(seq 1 50); do [ "$(wc -l <"$work/opened.txt" 2>/dev/null)" = 5 ] && break; sleep 0.1; done
+keys Tab
+expect "Tab reaches the home-page link" "$(probe focus)" lblWeb
+keys Return
+opened_lines 4
+tab 2                   # the handler the shell started took the activation
+keys Tab Tab
+expect "then the mail link" "$(probe focus)" lblEmail
+keys space
+opened_lines 5
 opened=$(tr -d '\r' <"$work/opened.txt" 2>/dev/null)
 expect "opened" "$opened" 'C:\tavro\tavroscr.html
 https://www.example.com/tavro
