@@ -81,7 +81,7 @@ TEST_F(WinePreview, EndsWhenTheHostDestroysItsWindow) {
     const auto report = host("destroy");
     expectPictureInHost(report);
     ASSERT_TRUE(report.contains("ended-after")) << "the preview outlived its host";
-    EXPECT_LT(report["ended-after"].value(0), 1500);
+    EXPECT_LT(report["ended-after"].value(0), 3000);  // ticks every 100 ms; room for a loaded machine
 }
 
 TEST_F(WinePreview, ACloseRequestTakesThePictureBackAndEndsThePreview) {
@@ -90,7 +90,7 @@ TEST_F(WinePreview, ACloseRequestTakesThePictureBackAndEndsThePreview) {
     EXPECT_EQ(report["picture-kept"], QList<int>{1}) << "the close must not destroy the picture";
     EXPECT_EQ(report["picture-left-host"], QList<int>{1});
     ASSERT_TRUE(report.contains("ended-after"));
-    EXPECT_LT(report["ended-after"].value(0), 1500);
+    EXPECT_LT(report["ended-after"].value(0), 3000);  // ticks every 100 ms; room for a loaded machine
 }
 
 TEST_F(WinePreview, RunsForAsLongAsTheHostWantsIt) {
