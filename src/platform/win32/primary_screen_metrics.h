@@ -12,13 +12,16 @@ namespace tavro {
 class PrimaryScreenMetrics : public ScreenMetrics {
 public:
     PrimaryScreenMetrics(double twipsPerPixelX, double twipsPerPixelY)
-        : twipsPerPixelX_(twipsPerPixelX), twipsPerPixelY_(twipsPerPixelY) {}
+        : twipsPerPixelX_(twipsPerPixelX),
+          twipsPerPixelY_(twipsPerPixelY) {}
 
     std::int32_t screenWidthTwips() override {
-        return static_cast<std::int32_t>(std::lround(GetSystemMetrics(SM_CXSCREEN) * twipsPerPixelX_));
+        return static_cast<std::int32_t>(
+            std::lround(GetSystemMetrics(SM_CXSCREEN) * twipsPerPixelX_));
     }
     std::int32_t screenHeightTwips() override {
-        return static_cast<std::int32_t>(std::lround(GetSystemMetrics(SM_CYSCREEN) * twipsPerPixelY_));
+        return static_cast<std::int32_t>(
+            std::lround(GetSystemMetrics(SM_CYSCREEN) * twipsPerPixelY_));
     }
 
 private:

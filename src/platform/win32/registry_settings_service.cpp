@@ -51,30 +51,29 @@ std::wstring WideOf(const std::vector<unsigned char>& data) {
 
 std::optional<std::string> TextOfValue(DWORD type, const std::vector<unsigned char>& data) {
     switch (type) {
-    case REG_SZ:
-    case REG_EXPAND_SZ:
-    case REG_MULTI_SZ: {
-        std::wstring text = WideOf(data);
-        // A string ends at its first zero; a multi-string's first string ends there too.
-        if (const auto zero = text.find(L'\0'); zero != std::wstring::npos) text.resize(zero);
-        return Utf8FromWide(text);
-    }
-    case REG_DWORD:
-        if (data.size() != sizeof(std::uint32_t)) return std::nullopt;
-        {
-            std::uint32_t number = 0;
-            std::memcpy(&number, data.data(), sizeof number);
-            return std::to_string(number);
+        case REG_SZ:
+        case REG_EXPAND_SZ:
+        case REG_MULTI_SZ: {
+            std::wstring text = WideOf(data);
+            // A string ends at its first zero; a multi-string's first string ends there too.
+            if (const auto zero = text.find(L'\0'); zero != std::wstring::npos) text.resize(zero);
+            return Utf8FromWide(text);
         }
-    case REG_QWORD:
-        if (data.size() != sizeof(std::uint64_t)) return std::nullopt;
-        {
-            std::uint64_t number = 0;
-            std::memcpy(&number, data.data(), sizeof number);
-            return std::to_string(number);
-        }
-    default:
-        return std::nullopt;
+        case REG_DWORD:
+            if (data.size() != sizeof(std::uint32_t)) return std::nullopt;
+            {
+                std::uint32_t number = 0;
+                std::memcpy(&number, data.data(), sizeof number);
+                return std::to_string(number);
+            }
+        case REG_QWORD:
+            if (data.size() != sizeof(std::uint64_t)) return std::nullopt;
+            {
+                std::uint64_t number = 0;
+                std::memcpy(&number, data.data(), sizeof number);
+                return std::to_string(number);
+            }
+        default: return std::nullopt;
     }
 }
 

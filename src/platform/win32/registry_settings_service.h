@@ -26,8 +26,8 @@ public:
     // The key under HKEY_CURRENT_USER that holds one key per application.
     static constexpr const char* kSettingsRoot = "Software\\VB and VBA Program Settings";
 
-    std::string read(std::string_view application, std::string_view section,
-                     std::string_view key, std::string_view defaultValue) override;
+    std::string read(std::string_view application, std::string_view section, std::string_view key,
+                     std::string_view defaultValue) override;
     void write(std::string_view application, std::string_view section, std::string_view key,
                std::string_view value) override;
     bool sync() override;

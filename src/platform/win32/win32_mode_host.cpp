@@ -26,7 +26,8 @@ namespace {
 std::wstring ProgramFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(),
+                                                static_cast<DWORD>(path.size()));
         if (length == 0) return {};
         if (length < path.size()) {
             path.resize(length);
@@ -78,7 +79,9 @@ void Win32ModeHost::runSaver() {
     DisplayRefresh refresh;
     const Win32SaverServices services{
         {settings, system_, resolution, screen, clock_, frameClock_, refresh, timeOfDay_, random_},
-        passwords_, flags_, registry_};
+        passwords_,
+        flags_,
+        registry_};
     Win32SaverWindow window(services);
     window.run();
 }

@@ -26,7 +26,8 @@ public:
     // argumentText: the command line behind the program's name ("/c:HWND" names the dialog's
     // owner).
     Win32ModeHost(std::string argumentText, PreviewState& preview)
-        : argumentText_(std::move(argumentText)), preview_(preview) {}
+        : argumentText_(std::move(argumentText)),
+          preview_(preview) {}
     Win32ModeHost(const Win32ModeHost&) = delete;
     Win32ModeHost& operator=(const Win32ModeHost&) = delete;
 
@@ -36,7 +37,9 @@ public:
     bool runSettingsDialog() override;
     void showSettingsFailureMessage(const MessageBoxRequest& message) override;
     void runPreview(std::int32_t previewParent) override;
-    void changePassword(std::int32_t ownerWindow) override { passwords_.ChangePassword(ownerWindow); }
+    void changePassword(std::int32_t ownerWindow) override {
+        passwords_.ChangePassword(ownerWindow);
+    }
     bool noWindowWithCaption(std::string_view caption) override;
     void runSaver() override;
     // Screen-saver hosts of other systems only; Windows starts no such mode.

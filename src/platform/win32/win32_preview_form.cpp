@@ -41,8 +41,8 @@ Win32PreviewForm::Win32PreviewForm(PreviewState& state) : state_(state) {
     // Never shown, never in the task bar.
     form_ = CreateWindowExW(WS_EX_TOOLWINDOW, kFormClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
-    picture_ = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-                               0, 0, 0, form_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    picture_ = CreateWindowExW(0, kPictureClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                               0, 0, form_, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(picture_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     const double twipsPerPixel = TwipsPerPixelX();
     text_ = std::make_unique<WglTextControl>(

@@ -41,9 +41,8 @@ bool Win32RegistryLayer::openKey(std::uint32_t rootKey, std::string_view subKey,
     return true;
 }
 
-bool Win32RegistryLayer::queryValue(KeyHandle key, std::string_view valueName,
-                                    std::uint32_t& type, unsigned char* buffer,
-                                    std::uint32_t& size) {
+bool Win32RegistryLayer::queryValue(KeyHandle key, std::string_view valueName, std::uint32_t& type,
+                                    unsigned char* buffer, std::uint32_t& size) {
     const std::wstring name = WideFromUtf8(valueName);
     const HKEY opened = reinterpret_cast<HKEY>(key);
     DWORD dataType = REG_NONE;

@@ -36,16 +36,14 @@ void RegisterClasses(WNDPROC saverProc) {
 
 bool IsClick(UINT message) {
     switch (message) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_XBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-        return true;
-    default:
-        return false;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK: return true;
+        default: return false;
     }
 }
 
@@ -61,22 +59,22 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 }  // namespace
 
 Win32SaverWindow::Win32SaverWindow(const Win32SaverServices& services)
-    : twipsPerPixelX_(TwipsPerPixelX()), twipsPerPixelY_(TwipsPerPixelY()) {
+    : twipsPerPixelX_(TwipsPerPixelX()),
+      twipsPerPixelY_(TwipsPerPixelY()) {
     RegisterClasses(&Win32SaverWindow::WindowProc);
     const std::wstring caption = WideFromUtf8(kSaverWindowCaption);
     // Out of the task bar and the task switcher: nothing is to be switched to while it runs.
     window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kSaverClass, caption.c_str(), WS_POPUP, 0, 0,
-                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                              nullptr, nullptr, GetModuleHandleW(nullptr), this);
+                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                              nullptr, GetModuleHandleW(nullptr), this);
     show_ = std::make_unique<Win32Show>(window_, services.show);
     show_->pump().setFilter([this](const MSG& message) { return takeInput(message); });
     tmrExitNotify_.onTick([this] { rules_->tmrExitNotify_Timer(); });
     show_->sleeper().stopWhen([this] { return rules_ && rules_->stopRequested(); });
     rules_ = std::make_unique<SaverWindow>(SaverWindowParts{
         *this, pointer_, show_->sleeper(), show_->pump(), services.show.frameClock,
-        services.show.refresh, *show_, show_->state(), show_->settings(),
-        services.show.resolution, services.passwords, services.flags, services.show.system,
-        tmrExitNotify_,
+        services.show.refresh, *show_, show_->state(), show_->settings(), services.show.resolution,
+        services.passwords, services.flags, services.show.system, tmrExitNotify_,
         [&registry = services.registry] {
             return ReadRegistryValue(registry, kHkeyCurrentUser, kDesktopSettingsKey,
                                      kUsePasswordValueName);
@@ -121,10 +119,10 @@ void Win32SaverWindow::coverOtherMonitors() {
     std::vector<RECT> monitors;
     EnumDisplayMonitors(nullptr, nullptr, &CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
     for (const RECT& area : monitors) {
-        const HWND cover = CreateWindowExW(
-            WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kCoverClass, L"", WS_POPUP, area.left, area.top,
-            area.right - area.left, area.bottom - area.top, window_, nullptr,
-            GetModuleHandleW(nullptr), nullptr);
+        const HWND cover = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kCoverClass, L"",
+                                           WS_POPUP, area.left, area.top, area.right - area.left,
+                                           area.bottom - area.top, window_, nullptr,
+                                           GetModuleHandleW(nullptr), nullptr);
         if (cover) covers_.push_back(cover);
     }
 }
@@ -200,35 +198,34 @@ LRESULT CALLBACK Win32SaverWindow::WindowProc(HWND window, UINT message, WPARAM 
 
 LRESULT Win32SaverWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CLOSE:
-        if (!unloaded_) close();
-        return 0;
-    case WM_DESTROY:
-        window_ = nullptr;
-        PostQuitMessage(0);
-        return 0;
-    case WM_ERASEBKGND: {
-        RECT area{};
-        GetClientRect(window_, &area);
-        FillRect(reinterpret_cast<HDC>(wParam), &area,
-                 background_ ? background_ : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        return 1;
-    }
-    case WM_DISPLAYCHANGE:
-        // The saver's own resolution change, or another's: keep covering the whole screen.
-        if (!unloaded_) coverScreen();
-        if (!unloaded_ && IsWindowVisible(window_)) show();
-        return 0;
-    case WM_SYSCOMMAND:
-        // No second saver, and no monitor power-down dialog, while this one runs.
-        if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
-        break;
-    case WM_ENDSESSION:
-        // The session ends without another message: put the screen back now.
-        if (wParam) DisplaySettingsResolutionChanger::RestoreDisplayMode();
-        return 0;
-    default:
-        break;
+        case WM_CLOSE:
+            if (!unloaded_) close();
+            return 0;
+        case WM_DESTROY:
+            window_ = nullptr;
+            PostQuitMessage(0);
+            return 0;
+        case WM_ERASEBKGND: {
+            RECT area{};
+            GetClientRect(window_, &area);
+            FillRect(reinterpret_cast<HDC>(wParam), &area,
+                     background_ ? background_ : static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            return 1;
+        }
+        case WM_DISPLAYCHANGE:
+            // The saver's own resolution change, or another's: keep covering the whole screen.
+            if (!unloaded_) coverScreen();
+            if (!unloaded_ && IsWindowVisible(window_)) show();
+            return 0;
+        case WM_SYSCOMMAND:
+            // No second saver, and no monitor power-down dialog, while this one runs.
+            if ((wParam & 0xFFF0) == SC_SCREENSAVE) return 0;
+            break;
+        case WM_ENDSESSION:
+            // The session ends without another message: put the screen back now.
+            if (wParam) DisplaySettingsResolutionChanger::RestoreDisplayMode();
+            return 0;
+        default: break;
     }
     return DefWindowProcW(window_, message, wParam, lParam);
 }

@@ -8,7 +8,8 @@ namespace tavro {
 
 void Win32Sleeper::sleepMs(int milliseconds) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0);
+    const auto deadline = Clock::now() +
+                          std::chrono::milliseconds(milliseconds > 0 ? milliseconds : 0);
     for (;;) {
         if ((stopped_ && stopped_()) || pump_.quitting()) return;
         const auto left =

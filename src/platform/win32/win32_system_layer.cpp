@@ -17,9 +17,8 @@ using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
 bool ReadTrueVersion(OSVERSIONINFOW& info) {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     if (ntdll == nullptr) return false;
-    const auto rtlGetVersion =
-        reinterpret_cast<RtlGetVersionFunction>(
-            reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFunction>(
+        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
     return rtlGetVersion != nullptr && rtlGetVersion(&info) == 0;
 }
 
@@ -111,13 +110,15 @@ bool Win32SystemLayer::getUserName(char* buffer, std::uint32_t& size) {
 }
 
 std::uint32_t Win32SystemLayer::getWindowsDirectory(char* buffer, std::uint32_t size) {
-    return CopyFolder([](wchar_t* out, UINT capacity) { return GetWindowsDirectoryW(out, capacity); },
-                      buffer, size);
+    return CopyFolder(
+        [](wchar_t* out, UINT capacity) { return GetWindowsDirectoryW(out, capacity); }, buffer,
+        size);
 }
 
 std::uint32_t Win32SystemLayer::getSystemDirectory(char* buffer, std::uint32_t size) {
-    return CopyFolder([](wchar_t* out, UINT capacity) { return GetSystemDirectoryW(out, capacity); },
-                      buffer, size);
+    return CopyFolder(
+        [](wchar_t* out, UINT capacity) { return GetSystemDirectoryW(out, capacity); }, buffer,
+        size);
 }
 
 std::int32_t Win32SystemLayer::getSystemMetric(int index) { return GetSystemMetrics(index); }

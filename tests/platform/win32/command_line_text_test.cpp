@@ -16,7 +16,7 @@ TEST(CommandLineText, TheTextBehindTheProgramsName) {
         {LR"("C:\Program Files\Tavro\tavro.scr"/S)", "/S"},  // no blank behind the quote
         {LR"("C:\Program Files\Tavro\tavro.scr")", ""},
         {LR"(tavro.scr)", ""},
-        {LR"(tavro.scr   /s)", "/s"},           // typed with more blanks
+        {LR"(tavro.scr   /s)", "/s"},  // typed with more blanks
         {L"tavro.scr\t/a 99", "/a 99"},
         {LR"(tavro.scr /p  1234 )", "/p  1234 "},  // the rest as it stands
         {LR"("unclosed quote /s)", ""},

@@ -24,7 +24,8 @@ protected:
         session = nullptr;
     }
     void SetUp() override {
-        if (session == nullptr) GTEST_SKIP() << "no Windows build at " << WindowsBuild().toStdString();
+        if (session == nullptr)
+            GTEST_SKIP() << "no Windows build at " << WindowsBuild().toStdString();
         ASSERT_TRUE(session->ready()) << "no Wine prefix";
     }
 
@@ -34,12 +35,12 @@ protected:
         const QString frame = session->scratch("frame-" + action + ".ppm");
         QFile::remove(report);
         session->run(WindowsProgram("tavro_preview_host"),
-                     {WindowsPath(Scr()), action, WindowsPath(report), WindowsPath(frame)},
-                     60000);
+                     {WindowsPath(Scr()), action, WindowsPath(report), WindowsPath(frame)}, 60000);
         QMap<QString, QList<int>> findings;
         QFile file(report);
         if (!file.open(QIODevice::ReadOnly)) return findings;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+        for (const QString& line :
+             QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
             const QStringList words = line.trimmed().split(' ');
             QList<int> numbers;
             for (int i = 1; i < words.size(); ++i) numbers << words[i].toInt();
@@ -81,7 +82,8 @@ TEST_F(WinePreview, EndsWhenTheHostDestroysItsWindow) {
     const auto report = host("destroy");
     expectPictureInHost(report);
     ASSERT_TRUE(report.contains("ended-after")) << "the preview outlived its host";
-    EXPECT_LT(report["ended-after"].value(0), 3000);  // ticks every 100 ms; room for a loaded machine
+    EXPECT_LT(report["ended-after"].value(0),
+              3000);  // ticks every 100 ms; room for a loaded machine
 }
 
 TEST_F(WinePreview, ACloseRequestTakesThePictureBackAndEndsThePreview) {
@@ -90,7 +92,8 @@ TEST_F(WinePreview, ACloseRequestTakesThePictureBackAndEndsThePreview) {
     EXPECT_EQ(report["picture-kept"], QList<int>{1}) << "the close must not destroy the picture";
     EXPECT_EQ(report["picture-left-host"], QList<int>{1});
     ASSERT_TRUE(report.contains("ended-after"));
-    EXPECT_LT(report["ended-after"].value(0), 3000);  // ticks every 100 ms; room for a loaded machine
+    EXPECT_LT(report["ended-after"].value(0),
+              3000);  // ticks every 100 ms; room for a loaded machine
 }
 
 TEST_F(WinePreview, RunsForAsLongAsTheHostWantsIt) {

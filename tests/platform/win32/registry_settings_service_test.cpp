@@ -43,7 +43,9 @@ protected:
 
 TEST_F(RegistrySettings, WrittenValuesAreStringsAtTheUsualPlace) {
     service.write(application, "Section", "Text TotSec", "1800");
-    service.write(application, "Section", "Name", "Gr\xc3\xbc\xc3\x9f" "e");
+    service.write(application, "Section", "Name",
+                  "Gr\xc3\xbc\xc3\x9f"
+                  "e");
     EXPECT_EQ(read("Text TotSec"), "1800");  // staged values read back before the sync
     ASSERT_TRUE(service.sync());
 
@@ -57,7 +59,8 @@ TEST_F(RegistrySettings, WrittenValuesAreStringsAtTheUsualPlace) {
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(std::wstring(data), L"1800");
     EXPECT_EQ(RegistrySettingsService().read(application, "Section", "Name", ""),
-              "Gr\xc3\xbc\xc3\x9f" "e");
+              "Gr\xc3\xbc\xc3\x9f"
+              "e");
 }
 
 TEST_F(RegistrySettings, MissingKeysSectionsAndApplicationsGiveTheDefault) {
@@ -71,8 +74,12 @@ TEST_F(RegistrySettings, ValuesChangedByHandReadAsWellAsTheyCan) {
     const std::uint64_t qword = 5000000000ull;
     const unsigned char binary[] = {'3', '0', 0xFF, 0};
     const wchar_t unterminated[] = {L'6', L'0'};
-    const wchar_t embedded[] = L"12\0" L"34";
-    const wchar_t multi[] = L"7\0" L"8\0";
+    const wchar_t embedded[] =
+        L"12\0"
+        L"34";
+    const wchar_t multi[] =
+        L"7\0"
+        L"8\0";
     set(L"Dword", REG_DWORD, &dword, sizeof dword);
     set(L"Qword", REG_QWORD, &qword, sizeof qword);
     set(L"Binary", REG_BINARY, binary, sizeof binary);
@@ -104,8 +111,8 @@ TEST_F(RegistrySettings, AValueOfAnyLengthReadsWhole) {
 
 // The one test of the program's own application key; no other test of this prefix uses it.
 TEST(RegistrySettingsStore, TheSaversLoadOnDamagedValuesKeepsWhatItCannotRead) {
-    const std::wstring application = WideFromUtf8(RegistrySettingsService::kSettingsRoot) +
-                                     L"\\" + WideFromUtf8(keys::kApplication);
+    const std::wstring application = WideFromUtf8(RegistrySettingsService::kSettingsRoot) + L"\\" +
+                                     WideFromUtf8(keys::kApplication);
     RegDeleteTreeW(HKEY_CURRENT_USER, application.c_str());
     auto set = [&](const wchar_t* section, const wchar_t* name, DWORD type, const void* data,
                    DWORD size) {
@@ -125,7 +132,7 @@ TEST(RegistrySettingsStore, TheSaversLoadOnDamagedValuesKeepsWhatItCannotRead) {
     Win32SystemLayer system;
     SaverSettings settings;
     SettingsStore store(service, settings, system);
-    EXPECT_FALSE(store.LoadSaverSettings());  // 99999 does not fit the speed's 16 bits
+    EXPECT_FALSE(store.LoadSaverSettings());      // 99999 does not fit the speed's 16 bits
     EXPECT_EQ(settings.textIntervalSeconds, 30);  // unreadable: the default
     EXPECT_EQ(settings.colourFlag(1), 0);         // no number: 0
     EXPECT_EQ(settings.colourFlag(2), 1);         // missing: the default

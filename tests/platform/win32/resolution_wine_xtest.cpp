@@ -32,7 +32,8 @@ bool RootBecomes(WineSession& session, QSize size, int timeoutMs) {
 }
 
 TEST(WineResolution, LoweredForTheShowAndPutBackAfterIt) {
-    if (!QFile::exists(Scr())) GTEST_SKIP() << "no Windows build at " << WindowsBuild().toStdString();
+    if (!QFile::exists(Scr()))
+        GTEST_SKIP() << "no Windows build at " << WindowsBuild().toStdString();
     testing::XephyrServer xephyr("1024x768");
     ASSERT_TRUE(xephyr.ready());
     WineSession session(QString::fromStdString(xephyr.display()));

@@ -48,7 +48,8 @@ protected:
         session = nullptr;
     }
     void SetUp() override {
-        if (session == nullptr) GTEST_SKIP() << "no Windows build at " << WindowsBuild().toStdString();
+        if (session == nullptr)
+            GTEST_SKIP() << "no Windows build at " << WindowsBuild().toStdString();
         ASSERT_TRUE(session->ready()) << "no Wine prefix";
         ASSERT_TRUE(session->importSettings({}, {}));
     }
@@ -57,8 +58,8 @@ protected:
         return session->runTool("xdotool", arguments);
     }
     static int saverWindows() {
-        const QString found =
-            session->toolOutput("xdotool", {"search", "--name", "^Calderin Tavro Main$"});
+        const QString found = session->toolOutput("xdotool",
+                                                  {"search", "--name", "^Calderin Tavro Main$"});
         return found.split('\n', Qt::SkipEmptyParts).size();
     }
     static bool saverWindowAppears(int timeoutMs = 10000) {
@@ -95,21 +96,15 @@ TEST_P(WineSaverInput, EndsTheShow) {
     Pause(1000);
     ASSERT_EQ(saver->state(), QProcess::Running) << "the show ended by itself";
     switch (GetParam()) {
-    case Input::Key:
-        xdotool({"key", "a"});
-        break;
-    case Input::ShiftAlone:
-        xdotool({"key", "shift"});
-        break;
-    case Input::Click:
-        xdotool({"click", "1"});
-        break;
-    case Input::PointerMove:
-        // The first movement only takes the pointer's place; the next one ends the show.
-        xdotool({"mousemove", "640", "360"});
-        Pause(200);
-        xdotool({"mousemove", "700", "400"});
-        break;
+        case Input::Key: xdotool({"key", "a"}); break;
+        case Input::ShiftAlone: xdotool({"key", "shift"}); break;
+        case Input::Click: xdotool({"click", "1"}); break;
+        case Input::PointerMove:
+            // The first movement only takes the pointer's place; the next one ends the show.
+            xdotool({"mousemove", "640", "360"});
+            Pause(200);
+            xdotool({"mousemove", "700", "400"});
+            break;
     }
     EXPECT_TRUE(endsWithin(*saver, 5000));
     EXPECT_EQ(saverWindows(), 0);
@@ -153,12 +148,14 @@ TEST_F(WineSaver, StoredSettingsChangeWhatIsDrawn) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(sizes[i].viewport);
         ASSERT_TRUE(session->importSettings(
-            redOnly, QString("\"Viewport\"=\"%1\"\r\n\"3D Effect\"=\"2\"\r\n\"Speed\"=\"1\"").arg(sizes[i].viewport)));
+            redOnly, QString("\"Viewport\"=\"%1\"\r\n\"3D Effect\"=\"2\"\r\n\"Speed\"=\"1\"")
+                         .arg(sizes[i].viewport)));
         xdotool({"mousemove", "600", "300"});
         auto saver = startSaver();
         ASSERT_TRUE(saverWindowAppears());
         Pause(1500);
-        const QImage shot = screenshot(QString("wine_saver_red_viewport_%1").arg(sizes[i].viewport));
+        const QImage shot = screenshot(
+            QString("wine_saver_red_viewport_%1").arg(sizes[i].viewport));
         const Lit lit = FindLit(shot);
         ASSERT_GT(lit.count, 300);
         EXPECT_EQ(lit.redMost, lit.count) << "every lit pixel red";
@@ -204,10 +201,11 @@ TEST_F(WineSaver, ASecondSaverOpensNothing) {
 // Wine is of the NT family, where the system owns the screen-saver password: the desktop's
 // password flag must not make the saver ask for one, nor keep it from closing.
 TEST_F(WineSaver, OnTheNtFamilyThePasswordFlagAsksForNothing) {
-    for (const QStringList& value : {QStringList{"/t", "REG_SZ", "/d", "1"},
-                                     QStringList{"/t", "REG_DWORD", "/d", "1"}}) {
+    for (const QStringList& value :
+         {QStringList{"/t", "REG_SZ", "/d", "1"}, QStringList{"/t", "REG_DWORD", "/d", "1"}}) {
         ASSERT_EQ(session->run("reg", QStringList{"add", "HKCU\\Control Panel\\Desktop", "/v",
-                                                  "ScreenSaveUsePassword", "/f"} + value),
+                                                  "ScreenSaveUsePassword", "/f"} +
+                                          value),
                   0);
         auto saver = startSaver();
         ASSERT_TRUE(saverWindowAppears());
@@ -216,13 +214,14 @@ TEST_F(WineSaver, OnTheNtFamilyThePasswordFlagAsksForNothing) {
         EXPECT_TRUE(endsWithin(*saver, 5000)) << value.join(' ').toStdString();
         EXPECT_EQ(saverWindows(), 0);
     }
-    session->run("reg", {"delete", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/f"});
+    session->run("reg",
+                 {"delete", "HKCU\\Control Panel\\Desktop", "/v", "ScreenSaveUsePassword", "/f"});
 }
 
 TEST_F(WineSaver, SwitchesThatShowNothingEndAtOnce) {
     for (const QStringList& arguments :
-         {QStringList{"/p", "0"}, QStringList{"/p:1234"}, QStringList{"/a", "0"},
-          QStringList{"/x"}, QStringList{"-s"}}) {
+         {QStringList{"/p", "0"}, QStringList{"/p:1234"}, QStringList{"/a", "0"}, QStringList{"/x"},
+          QStringList{"-s"}}) {
         auto saver = startSaver(arguments);
         EXPECT_TRUE(endsWithin(*saver, 10000)) << arguments.join(' ').toStdString();
     }
@@ -247,7 +246,8 @@ TEST_F(WineSaver, DamagedValuesNeverEndItBadly) {
     } cases[] = {
         {"\"Text TotSec\"=hex:ff,fe,00", "\"Speed\"=dword:00000005"},
         {"\"Blue\"=\"-32768\"\r\n\"Green\"=\"x\"", "\"3D Effect\"=\"99\"\r\n\"Viewport\"=\"-7\""},
-        {"\"Color TotSec\"=\"0\"\r\n\"Text TotSec\"=\"-5\"", "\"Speed\"=\"0\"\r\n\"Auto Res\"=\"9\""},
+        {"\"Color TotSec\"=\"0\"\r\n\"Text TotSec\"=\"-5\"",
+         "\"Speed\"=\"0\"\r\n\"Auto Res\"=\"9\""},
         {"\"Text TotSec\"=\"1e300\"", "\"Reduce\"=hex(7):31,00,00,00,00,00"},
         {"\"Text TotSec\"=hex(b):00,00,00,00,01,00,00,00", "\"Speed\"=\"\""},
     };

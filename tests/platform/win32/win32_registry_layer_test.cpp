@@ -34,7 +34,9 @@ TEST_F(RealRegistry, StringsAndDoubleWordsAsTheReaderShowsThem) {
     setDword(L"DwordBig", 1234);
     EXPECT_EQ(read(L"One"), "1");
     EXPECT_EQ(read(L"Zero"), "0");
-    EXPECT_EQ(read(L"Umlaut"), "Gr\xc3\xbc\xc3\x9f" "e");
+    EXPECT_EQ(read(L"Umlaut"),
+              "Gr\xc3\xbc\xc3\x9f"
+              "e");
     EXPECT_EQ(read(L"DwordOne"), "001");
     EXPECT_EQ(read(L"DwordBig"), "1234");
 }
@@ -55,7 +57,8 @@ TEST_F(RealRegistry, TheBufferHoldsTwoHundredFiftyFiveBytes) {
 TEST_F(RealRegistry, EveryFailureIsTheEmptyText) {
     key.setString(L"", L"Present", L"1");
     EXPECT_EQ(read(L"Missing"), "");
-    EXPECT_EQ(ReadRegistryValue(layer, kHkeyCurrentUser, "Software\\No Such Key Of Tavro", "X"), "");
+    EXPECT_EQ(ReadRegistryValue(layer, kHkeyCurrentUser, "Software\\No Such Key Of Tavro", "X"),
+              "");
     // Roots outside HKEY_CLASSES_ROOT..HKEY_DYN_DATA are refused before the registry is asked.
     EXPECT_EQ(read(L"Present", 0), "");
     EXPECT_EQ(read(L"Present", kHkeyDynData + 1), "");

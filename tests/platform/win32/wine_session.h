@@ -153,9 +153,9 @@ public:
     QString exportSettings() {
         const QString file = scratch("export.reg");
         QFile::remove(file);
-        run("reg", {"export",
-                    "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Orvanel Tavro SS",
-                    WindowsPath(file), "/y"});
+        run("reg",
+            {"export", "HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Orvanel Tavro SS",
+             WindowsPath(file), "/y"});
         QProcess iconv;
         iconv.start("iconv", {"-f", "UTF-16LE", "-t", "UTF-8", file});
         iconv.waitForFinished(10000);
