@@ -1,15 +1,14 @@
 #include "platform/win32/settings_form.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
 
-#include "dialog/support_links.h"
 #include "platform/win32/control_command_id.h"
+#include "platform/win32/control_layout_rules.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/line_breaks.h"
 #include "platform/win32/program_icon.h"
@@ -26,28 +25,6 @@ using dialog::ControlLayout;
 using dialog::Tab;
 using C = ControlId;
 
-bool SizesToText(const ControlLayout& entry) {
-    return (entry.kind == ControlKind::Label || entry.kind == ControlKind::LinkLabel) &&
-           entry.width == dialog::kAuto;
-}
-
-// A label of fixed width wraps its text; one that sizes itself to its text does not.
-bool Wraps(const ControlLayout& entry) {
-    return (entry.kind == ControlKind::Label || entry.kind == ControlKind::LinkLabel) &&
-           entry.width != dialog::kAuto;
-}
-
-bool Coloured(const ControlLayout& entry) {
-    return entry.colour.red || entry.colour.green || entry.colour.blue;
-}
-
-int ResolutionIndex(ControlId id) {
-    for (int i = 0; i < 3; ++i) {
-        if (dialog::kResolutionOptions[i] == id) return i;
-    }
-    return -1;
-}
-
 struct ClassAndStyle {
     const wchar_t* windowClass;
     DWORD style;
@@ -58,7 +35,7 @@ ClassAndStyle WindowKind(const ControlLayout& entry) {
     const DWORD common = WS_CHILD | WS_VISIBLE;
     switch (entry.kind) {
         case ControlKind::Label: {
-            const DWORD align = entry.centredText   ? SS_CENTER
+            const DWORD align = entry.centredText    ? SS_CENTER
                                 : SizesToText(entry) ? SS_LEFTNOWORDWRAP
                                                      : SS_LEFT;
             return {L"STATIC", common | SS_NOPREFIX | align, 0};
@@ -67,12 +44,9 @@ ClassAndStyle WindowKind(const ControlLayout& entry) {
             // A button that draws itself as a link: a stop of the Tab key that Space and Enter
             // press, with a focus frame when it has the focus.
             return {L"BUTTON", common | BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, 0};
-        case ControlKind::Frame:
-            return {L"BUTTON", common | BS_GROUPBOX | WS_GROUP, 0};
-        case ControlKind::Rule:
-            return {L"STATIC", common | SS_ETCHEDHORZ, 0};
-        case ControlKind::Line:
-            return {L"STATIC", common | SS_BLACKRECT, 0};
+        case ControlKind::Frame: return {L"BUTTON", common | BS_GROUPBOX | WS_GROUP, 0};
+        case ControlKind::Rule: return {L"STATIC", common | SS_ETCHEDHORZ, 0};
+        case ControlKind::Line: return {L"STATIC", common | SS_BLACKRECT, 0};
         case ControlKind::TextBox:
             return {L"EDIT", common | ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
                     WS_EX_CLIENTEDGE};
@@ -99,7 +73,8 @@ ClassAndStyle WindowKind(const ControlLayout& entry) {
                         (entry.id == C::cmdOk ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                     0};
         case ControlKind::TabControl:
-            return {WC_TABCONTROLW, common | WS_TABSTOP | WS_GROUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+            return {WC_TABCONTROLW,
+                    common | WS_TABSTOP | WS_GROUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
                     WS_EX_CONTROLPARENT};
     }
     return {L"STATIC", common, 0};
@@ -133,19 +108,6 @@ void UseTabBackground(HWND page) {
     }
 }
 
-// Draws what lies beneath a control that paints itself: the tab's texture where the system has
-// themes, else nothing (false).
-bool DrawParentBackground(HWND control, HDC dc, const RECT& area) {
-    using DrawThemeParentBackgroundFn = HRESULT(WINAPI*)(HWND, HDC, const RECT*);
-    static const auto draw = [] {
-        HMODULE uxtheme = LoadLibraryW(L"uxtheme.dll");
-        return uxtheme ? reinterpret_cast<DrawThemeParentBackgroundFn>(reinterpret_cast<void*>(
-                             GetProcAddress(uxtheme, "DrawThemeParentBackground")))
-                       : nullptr;
-    }();
-    return draw && SUCCEEDED(draw(control, dc, &area));
-}
-
 }  // namespace
 
 // ----- Opening and the modal loop -----
@@ -162,7 +124,8 @@ bool RunSettingsDialog(HWND owner, SettingsDialogServices services) {
 }
 
 SettingsForm::SettingsForm(HWND owner, SettingsDialogServices services)
-    : owner_(owner && IsWindow(owner) ? owner : nullptr), services_(std::move(services)) {}
+    : owner_(owner && IsWindow(owner) ? owner : nullptr),
+      services_(std::move(services)) {}
 
 SettingsForm::~SettingsForm() {
     if (window_) DestroyWindow(window_);
@@ -178,9 +141,8 @@ bool SettingsForm::open() {
     if (!makeWindows()) return false;
     try {
         const std::string email = services_.configuration.supportEmail;
-        logic_ = std::make_unique<dialog::SettingsDialog>(*this, services_.store, services_.settings,
-                                                          services_.system,
-                                                          services_.configuration);
+        logic_ = std::make_unique<dialog::SettingsDialog>(
+            *this, services_.store, services_.settings, services_.system, services_.configuration);
         showText(C::lblEmail, email);
         logic_->Form_Load();
     } catch (const std::exception&) {
@@ -334,8 +296,8 @@ RECT SettingsForm::designRect(const ControlLayout& entry) const {
 void SettingsForm::makeControl(const ControlLayout& entry) {
     const ClassAndStyle kind = WindowKind(entry);
     HWND parent = parentWindow(entry);
-    HWND made = CreateWindowExW(kind.extendedStyle, kind.windowClass, L"", kind.style, 0,
-                                0, 0, 0, parent,
+    HWND made = CreateWindowExW(kind.extendedStyle, kind.windowClass, L"", kind.style, 0, 0, 0, 0,
+                                parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(CommandId(entry.id))),
                                 GetModuleHandleW(nullptr), nullptr);
     if (!made) return;
@@ -371,10 +333,10 @@ void SettingsForm::makeControl(const ControlLayout& entry) {
             SendMessageW(made, TBM_SETPOS, TRUE, 1);
             break;
         case ControlKind::OptionButton:
-            SendMessageW(made, BM_SETCHECK, entry.id == C::optRes0 ? BST_CHECKED : BST_UNCHECKED, 0);
+            SendMessageW(made, BM_SETCHECK, entry.id == C::optRes0 ? BST_CHECKED : BST_UNCHECKED,
+                         0);
             break;
-        default:
-            break;
+        default: break;
     }
 
     controls_[entry.id].rect = designRect(entry);
@@ -487,448 +449,19 @@ void SettingsForm::showPage(Tab tab) {
     }
 }
 
-// ----- Messages -----
-
-template <typename Action>
-void SettingsForm::guarded(Action action) {
-    // No fault of a handler may end the dialog or leave through the system's message dispatch.
-    try {
-        action();
-    } catch (const std::exception&) {
-    }
-}
-
-INT_PTR CALLBACK SettingsForm::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(window, DWLP_USER, lParam);
-        return FALSE;
-    }
-    auto* form = reinterpret_cast<SettingsForm*>(GetWindowLongPtrW(window, DWLP_USER));
-    return form ? form->handle(window, message, wParam, lParam) : FALSE;
-}
-
-INT_PTR CALLBACK SettingsForm::PageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return FormProc(window, message, wParam, lParam);
-}
-
-INT_PTR SettingsForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_COMMAND:
-            if (lParam) {
-                command(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-            } else if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-                command(control(LOWORD(wParam) == IDOK ? C::cmdOk : C::cmdCancel), BN_CLICKED);
-            }
-            return TRUE;
-        case WM_NOTIFY: {
-            LRESULT result = 0;
-            if (!notify(*reinterpret_cast<const NMHDR*>(lParam), result)) return FALSE;
-            SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
-            return TRUE;
-        }
-        case WM_HSCROLL:
-            if (lParam) slid(reinterpret_cast<HWND>(lParam));
-            return TRUE;
-        case WM_DRAWITEM:
-            drawLink(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-            return TRUE;
-        case WM_CTLCOLORSTATIC:
-            if (HBRUSH brush = colourStatic(reinterpret_cast<HWND>(lParam),
-                                            reinterpret_cast<HDC>(wParam))) {
-                return reinterpret_cast<INT_PTR>(brush);
-            }
-            return FALSE;
-        case WM_SETCURSOR:
-            if (linkCursor(reinterpret_cast<HWND>(wParam))) {
-                SetWindowLongPtrW(window, DWLP_MSGRESULT, TRUE);
-                return TRUE;
-            }
-            return FALSE;
-        case WM_CLOSE:
-            if (window == window_) {
-                // The close box ends the dialog as Cancel does: nothing is written.
-                guarded([this] { logic_->cmdCancel_Click(); });
-                return TRUE;
-            }
-            return FALSE;
-        default:
-            return FALSE;
-    }
-}
-
-void SettingsForm::command(HWND from, int code) {
-    if (pushing_ > 0 || !logic_) return;
-    const ControlId id = idOf(from);
-    if (id == C::frmSettings) return;
-    const ControlLayout& entry = dialog::LayoutOf(id);
-    guarded([&] {
-        switch (entry.kind) {
-            case ControlKind::Button:
-                if (code != BN_CLICKED) return;
-                switch (id) {
-                    case C::cmdHelp: logic_->cmdHelp_Click(); break;
-                    case C::cmdOk: logic_->cmdOK_Click(); break;
-                    case C::cmdCancel: logic_->cmdCancel_Click(); break;
-                    case C::cmdApply: logic_->cmdApply_Click(); break;
-                    case C::cmdGenDef: logic_->cmdGenDef_Click(); break;
-                    case C::cmdAdvDef: logic_->cmdAdvDef_Click(); break;
-                    default: break;
-                }
-                return;
-            case ControlKind::CheckBox:
-                if (code == BN_CLICKED) logic_->userClicksCheckBox(id);
-                return;
-            case ControlKind::OptionButton:
-                if (code == BN_CLICKED) logic_->userSelectsOption(ResolutionIndex(id));
-                return;
-            case ControlKind::LinkLabel:
-                if (code != BN_CLICKED) return;
-                if (id == C::lblWeb) logic_->lblWeb_Click();
-                if (id == C::lblEmail) logic_->lblEmail_Click();
-                return;
-            case ControlKind::ComboBox:
-                // A list that is open only shows where the user is; the choice counts when it
-                // closes on an item, and an open list left without choosing changes nothing.
-                if (code == CBN_SELCHANGE && !SendMessageW(from, CB_GETDROPPEDSTATE, 0, 0)) {
-                    listClosed(id, true);
-                } else if (code == CBN_SELENDOK || code == CBN_CLOSEUP) {
-                    listClosed(id, true);
-                } else if (code == CBN_SELENDCANCEL) {
-                    listClosed(id, false);
-                }
-                return;
-            default:
-                return;
-        }
-    });
-}
-
-void SettingsForm::listClosed(ControlId id, bool chosen) {
-    HWND list = control(id);
-    const int shown = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
-    const int held = logic_->listIndex(id);
-    if (shown == held) return;
-    if (chosen && shown >= 0) {
-        logic_->userChoosesItem(id, shown);
-    } else {
-        showListIndex(id, held);
-    }
-}
-
-bool SettingsForm::notify(const NMHDR& header, LRESULT& result) {
-    if (!logic_) return false;
-    const ControlId id = idOf(header.hwndFrom);
-    if (id == C::SSTab && header.code == static_cast<UINT>(TCN_SELCHANGE)) {
-        if (pushing_ > 0) return true;
-        const int index = TabCtrl_GetCurSel(header.hwndFrom);
-        if (index < 0) return true;
-        showPage(static_cast<Tab>(index));
-        guarded([&] { logic_->userSelectsTab(static_cast<Tab>(index)); });
-        return true;
-    }
-    if ((id == C::udText || id == C::udColor) && header.code == static_cast<UINT>(UDN_DELTAPOS)) {
-        const auto& change = reinterpret_cast<const NMUPDOWN&>(header);
-        if (pushing_ == 0 && change.iDelta != 0) {
-            guarded([&] { logic_->userStepsUpDown(id, change.iDelta > 0 ? +1 : -1); });
-        }
-        result = TRUE;  // the up-down's own position never moves
-        return true;
-    }
-    return false;
-}
-
-void SettingsForm::slid(HWND from) {
-    if (pushing_ > 0 || !logic_ || idOf(from) != C::sldSpeed) return;
-    const int position = static_cast<int>(SendMessageW(from, TBM_GETPOS, 0, 0));
-    guarded([&] { logic_->userMovesSlider(position); });
-}
-
-HBRUSH SettingsForm::colourStatic(HWND from, HDC dc) {
-    const ControlId id = idOf(from);
-    if (id == C::frmSettings) return nullptr;
-    const ControlLayout& entry = dialog::LayoutOf(id);
-    if (!Coloured(entry)) return nullptr;
-    SetTextColor(dc, RGB(entry.colour.red, entry.colour.green, entry.colour.blue));
-    SetBkMode(dc, TRANSPARENT);
-    // Transparent text on the parent's own background, themed or plain; showText repaints the
-    // parent beneath whenever the text changes.
-    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-}
-
-void SettingsForm::drawLink(const DRAWITEMSTRUCT& item) {
-    const ControlId id = idOf(item.hwndItem);
-    if (id == C::frmSettings) return;
-    const ControlLayout& entry = dialog::LayoutOf(id);
-    HDC dc = item.hDC;
-    RECT area = item.rcItem;
-    if (!DrawParentBackground(item.hwndItem, dc, area)) {
-        FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    }
-    const int length = GetWindowTextLengthW(item.hwndItem);
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    GetWindowTextW(item.hwndItem, text.data(), length + 1);
-    text.resize(static_cast<size_t>(length));
-    HGDIOBJ old = SelectObject(dc, fonts_->font(entry.font));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(entry.colour.red, entry.colour.green, entry.colour.blue));
-    const UINT align = entry.centredText ? DT_CENTER : DT_LEFT;
-    RECT drawn = area;
-    DrawTextW(dc, text.c_str(), length, &drawn, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-    const int shift = entry.centredText ? ((area.right - area.left) - (drawn.right - drawn.left)) / 2 : 0;
-    OffsetRect(&drawn, shift, 0);
-    DrawTextW(dc, text.c_str(), length, &area, align | DT_NOPREFIX | DT_SINGLELINE | DT_TOP);
-    if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) {
-        InflateRect(&drawn, 1, 0);
-        IntersectRect(&drawn, &drawn, &area);
-        DrawFocusRect(dc, &drawn);
-    }
-    SelectObject(dc, old);
-}
-
-bool SettingsForm::linkCursor(HWND over) {
-    const ControlId id = idOf(over);
-    if (id != C::lblWeb && id != C::lblEmail) return false;
-    SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649) /* IDC_HAND */));
-    return true;
-}
-
-// Ctrl+Tab and Ctrl+Page Down show the next tab, Ctrl+Shift+Tab and Ctrl+Page Up the one
-// before, from any control of the dialog; the key never reaches the control.
-bool SettingsForm::keyboardShortcut(const MSG& message) {
-    if (message.message != WM_KEYDOWN || !window_) return false;
-    if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
-    const ControlId focused = idOf(message.hwnd);
-    if (message.wParam == VK_RETURN && focused != C::frmSettings &&
-        dialog::LayoutOf(focused).kind == ControlKind::LinkLabel) {
-        // Enter opens the link that has the focus, where it would otherwise press OK.
-        command(message.hwnd, BN_CLICKED);
-        return true;
-    }
-    if (message.wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) return tabIntoPage(message.hwnd);
-    if (GetKeyState(VK_CONTROL) >= 0) return false;
-    int direction = 0;
-    if (message.wParam == VK_TAB) direction = GetKeyState(VK_SHIFT) < 0 ? -1 : +1;
-    if (message.wParam == VK_NEXT) direction = +1;
-    if (message.wParam == VK_PRIOR) direction = -1;
-    if (direction == 0) return false;
-    switchTabByKey(direction);
-    return true;
-}
-
-// The dialog manager steps over the pages, which the tab control holds: Tab from the tab row
-// goes to the first control of the page showing, Shift+Tab from there back to the tab row, and
-// Tab from the last button round to the tab row.
-bool SettingsForm::tabIntoPage(HWND focus) {
-    HWND tabs = control(C::SSTab);
-    const int shown = TabCtrl_GetCurSel(tabs);
-    if (shown < 0 || shown > 3) return false;
-    HWND page = pages_[shown];
-    HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
-    if (!first || !IsChild(page, first)) return false;
-    const bool backwards = GetKeyState(VK_SHIFT) < 0;
-    HWND next = nullptr;
-    if (!backwards && focus == tabs) next = first;
-    if (backwards && focus == first) next = tabs;
-    // From the last button the way round leads to the tab row, not past it into the page.
-    const bool inPage = IsChild(page, focus);
-    if (!backwards && !next && !inPage && focus != tabs &&
-        IsChild(page, GetNextDlgTabItem(window_, focus, FALSE))) {
-        next = tabs;
-    }
-    if (!next) return false;
-    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
-    return true;
-}
-
-void SettingsForm::switchTabByKey(int direction) {
-    HWND tabs = control(C::SSTab);
-    const int next = (TabCtrl_GetCurSel(tabs) + direction + 4) % 4;
-    TabCtrl_SetCurSel(tabs, next);
-    showPage(static_cast<Tab>(next));
-    guarded([&] { logic_->userSelectsTab(static_cast<Tab>(next)); });
-}
-
-// ----- DialogView -----
-
-namespace {
-
-// While the form sets a control, the control's notifications are the form's own doing.
-class Pushing {
-public:
-    explicit Pushing(int& depth) : depth_(depth) { ++depth_; }
-    ~Pushing() { --depth_; }
-    Pushing(const Pushing&) = delete;
-    Pushing& operator=(const Pushing&) = delete;
-
-private:
-    int& depth_;
-};
-
-}  // namespace
-
 void SettingsForm::setText(ControlId id, std::string_view text) {
     HWND made = control(id);
     std::wstring shown = WideFromUtf8(text);
     if (Wraps(dialog::LayoutOf(id)) && !shown.empty()) {
         const RECT& rect = controls_.at(id).rect;
         HDC dc = GetDC(made);
-        HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)));
+        HGDIOBJ old = SelectObject(dc,
+                                   reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)));
         shown = BreakAtBlanks(dc, shown, rect.right - rect.left);
         SelectObject(dc, old);
         ReleaseDC(made, dc);
     }
     SetWindowTextW(made, shown.c_str());
 }
-
-void SettingsForm::showText(ControlId id, std::string_view text) {
-    HWND made = control(id);
-    if (!made) return;
-    const Pushing pushing(pushing_);
-    setText(id, text);
-    const ControlLayout& entry = dialog::LayoutOf(id);
-    if (entry.kind == ControlKind::Label || entry.kind == ControlKind::LinkLabel) {
-        if (SizesToText(entry) || entry.height == dialog::kAuto) resizeToText(id);
-        // Labels draw on their parent's background: repaint it beneath the old and new text.
-        HWND parent = GetParent(made);
-        RECT area{};
-        GetWindowRect(made, &area);
-        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
-        RedrawWindow(parent, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    }
-}
-
-void SettingsForm::showItems(ControlId id, const std::vector<std::string>& items) {
-    HWND list = control(id);
-    const Pushing pushing(pushing_);
-    SendMessageW(list, CB_RESETCONTENT, 0, 0);
-    for (const std::string& item : items) {
-        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(item).c_str()));
-    }
-}
-
-void SettingsForm::showListIndex(ControlId id, int index) {
-    const Pushing pushing(pushing_);
-    SendMessageW(control(id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-void SettingsForm::showCheckValue(ControlId id, int value) {
-    const Pushing pushing(pushing_);
-    const WPARAM state = value == 1 ? BST_CHECKED : value == 2 ? BST_INDETERMINATE : BST_UNCHECKED;
-    SendMessageW(control(id), BM_SETCHECK, state, 0);
-}
-
-void SettingsForm::showSliderPosition(ControlId id, int position) {
-    const Pushing pushing(pushing_);
-    HWND slider = control(id);
-    SendMessageW(slider, TBM_SETPOS, TRUE, position);
-    // The selection fills the track from "Slow" up to the chosen speed.
-    SendMessageW(slider, TBM_SETSELSTART, FALSE, 1);
-    SendMessageW(slider, TBM_SETSELEND, TRUE, position);
-}
-
-void SettingsForm::showOptionSelected(ControlId id) {
-    const Pushing pushing(pushing_);
-    for (ControlId option : dialog::kResolutionOptions) {
-        SendMessageW(control(option), BM_SETCHECK, option == id ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-}
-
-void SettingsForm::showEnabled(ControlId id, bool enabled) {
-    HWND made = control(id);
-    const Pushing pushing(pushing_);
-    if (!enabled && GetFocus() == made) {
-        // A button that greys itself hands the focus to OK, where Enter would have gone anyway,
-        // rather than to the start of the tab order.
-        SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(C::cmdOk)), TRUE);
-    }
-    EnableWindow(made, enabled ? TRUE : FALSE);
-}
-
-void SettingsForm::showTab(Tab tab) {
-    const Pushing pushing(pushing_);
-    TabCtrl_SetCurSel(control(C::SSTab), static_cast<int>(tab));
-    showPage(tab);
-}
-
-void SettingsForm::placeLeftPixels(ControlId id, int left) {
-    RECT& rect = controls_.at(id).rect;
-    const ControlLayout& entry = dialog::LayoutOf(id);
-    const int shift = origin(entry).x + left - rect.left;
-    OffsetRect(&rect, shift, 0);
-    moveControl(id);
-}
-
-void SettingsForm::placeLeftTwips(ControlId id, int left) { placeLeftPixels(id, pixels(left)); }
-
-void SettingsForm::placeForm(int leftTwips, int topTwips) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(monitor_, &info);
-    SetWindowPos(window_, nullptr, info.rcMonitor.left + pixels(leftTwips),
-                 info.rcMonitor.top + pixels(topTwips), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-int SettingsForm::widthPixels(ControlId id) {
-    const RECT& rect = controls_.at(id).rect;
-    return rect.right - rect.left;
-}
-
-int SettingsForm::widthTwips(ControlId id) {
-    return static_cast<int>(std::lround(widthPixels(id) * twipsPerPixelX()));
-}
-
-double SettingsForm::twipsPerPixelX() { return 1440.0 / dpi_; }
-
-double SettingsForm::twipsPerPixelY() { return 1440.0 / dpi_; }
-
-int SettingsForm::desktopWidthTwips() {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(monitor_, &info);
-    return static_cast<int>(
-        std::lround((info.rcMonitor.right - info.rcMonitor.left) * twipsPerPixelX()));
-}
-
-int SettingsForm::desktopHeightTwips() {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(monitor_, &info);
-    return static_cast<int>(
-        std::lround((info.rcMonitor.bottom - info.rcMonitor.top) * twipsPerPixelY()));
-}
-
-int SettingsForm::formWidthTwips() { return dialog::kFormWidthTwips; }
-
-int SettingsForm::formHeightTwips() { return dialog::kFormHeightTwips; }
-
-bool SettingsForm::openAddress(const std::string& address) {
-    if (address.empty()) return false;
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
-        window_, L"open", WideFromUtf8(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32;
-}
-
-// The help document is the one beside the program, never one of the current folder, where
-// anyone may have put a file of that name.
-bool SettingsForm::openHelpDocument() {
-    const std::wstring& folder = services_.programFolder;
-    if (folder.empty()) return false;
-    const std::wstring path = folder + L"\\" + WideFromUtf8(dialog::kHelpDocumentName);
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return false;
-    }
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(window_, L"open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
-    return result > 32;
-}
-
-void SettingsForm::showWarning(const std::string& title, const std::string& text) {
-    MessageBoxW(window_, WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(), MB_OK | MB_ICONWARNING);
-}
-
-void SettingsForm::closeDialog() { done_ = true; }
 
 }  // namespace tavro::win32

@@ -36,22 +36,26 @@ struct Named {
     ControlId id;
 };
 
-#define TAVRO_NAMED(control) Named{#control, C::control}
+#define TAVRO_NAMED(control) \
+    Named { #control, C::control }
 constexpr Named kControls[] = {
-    TAVRO_NAMED(lblMainTitle), TAVRO_NAMED(SSTab), TAVRO_NAMED(cmdHelp), TAVRO_NAMED(cmdOk),
-    TAVRO_NAMED(cmdCancel), TAVRO_NAMED(cmdApply), TAVRO_NAMED(lblAppear), TAVRO_NAMED(lblChgText),
-    TAVRO_NAMED(txtChgText), TAVRO_NAMED(udText), TAVRO_NAMED(cboChgText), TAVRO_NAMED(fraColor),
-    TAVRO_NAMED(chkBlue), TAVRO_NAMED(chkGreen), TAVRO_NAMED(chkRed), TAVRO_NAMED(chkWhite),
-    TAVRO_NAMED(chkYellow), TAVRO_NAMED(chkCyan), TAVRO_NAMED(chkMagenta),
-    TAVRO_NAMED(lblChgColors), TAVRO_NAMED(txtChgCol), TAVRO_NAMED(udColor),
-    TAVRO_NAMED(cboChgColor), TAVRO_NAMED(cmdGenDef), TAVRO_NAMED(lbl3dEffect),
-    TAVRO_NAMED(cbo3DEffect), TAVRO_NAMED(lblSizeBox), TAVRO_NAMED(cboScreenSiz),
-    TAVRO_NAMED(fraRot), TAVRO_NAMED(lblSlow), TAVRO_NAMED(sldSpeed), TAVRO_NAMED(lblFast),
-    TAVRO_NAMED(lblReduce), TAVRO_NAMED(cboReduce), TAVRO_NAMED(fraRes), TAVRO_NAMED(optRes0),
-    TAVRO_NAMED(optRes1), TAVRO_NAMED(optRes2), TAVRO_NAMED(fraSys), TAVRO_NAMED(lblInfo),
-    TAVRO_NAMED(cmdAdvDef), TAVRO_NAMED(lblTitle), TAVRO_NAMED(lblWebtxt), TAVRO_NAMED(lblWeb),
-    TAVRO_NAMED(fraLine), TAVRO_NAMED(fraEmail), TAVRO_NAMED(lblEmailtxt), TAVRO_NAMED(lblEmail),
-    TAVRO_NAMED(lblApplication), TAVRO_NAMED(lblSubTitle), TAVRO_NAMED(linSeparator),
+    TAVRO_NAMED(lblMainTitle),   TAVRO_NAMED(SSTab),        TAVRO_NAMED(cmdHelp),
+    TAVRO_NAMED(cmdOk),          TAVRO_NAMED(cmdCancel),    TAVRO_NAMED(cmdApply),
+    TAVRO_NAMED(lblAppear),      TAVRO_NAMED(lblChgText),   TAVRO_NAMED(txtChgText),
+    TAVRO_NAMED(udText),         TAVRO_NAMED(cboChgText),   TAVRO_NAMED(fraColor),
+    TAVRO_NAMED(chkBlue),        TAVRO_NAMED(chkGreen),     TAVRO_NAMED(chkRed),
+    TAVRO_NAMED(chkWhite),       TAVRO_NAMED(chkYellow),    TAVRO_NAMED(chkCyan),
+    TAVRO_NAMED(chkMagenta),     TAVRO_NAMED(lblChgColors), TAVRO_NAMED(txtChgCol),
+    TAVRO_NAMED(udColor),        TAVRO_NAMED(cboChgColor),  TAVRO_NAMED(cmdGenDef),
+    TAVRO_NAMED(lbl3dEffect),    TAVRO_NAMED(cbo3DEffect),  TAVRO_NAMED(lblSizeBox),
+    TAVRO_NAMED(cboScreenSiz),   TAVRO_NAMED(fraRot),       TAVRO_NAMED(lblSlow),
+    TAVRO_NAMED(sldSpeed),       TAVRO_NAMED(lblFast),      TAVRO_NAMED(lblReduce),
+    TAVRO_NAMED(cboReduce),      TAVRO_NAMED(fraRes),       TAVRO_NAMED(optRes0),
+    TAVRO_NAMED(optRes1),        TAVRO_NAMED(optRes2),      TAVRO_NAMED(fraSys),
+    TAVRO_NAMED(lblInfo),        TAVRO_NAMED(cmdAdvDef),    TAVRO_NAMED(lblTitle),
+    TAVRO_NAMED(lblWebtxt),      TAVRO_NAMED(lblWeb),       TAVRO_NAMED(fraLine),
+    TAVRO_NAMED(fraEmail),       TAVRO_NAMED(lblEmailtxt),  TAVRO_NAMED(lblEmail),
+    TAVRO_NAMED(lblApplication), TAVRO_NAMED(lblSubTitle),  TAVRO_NAMED(linSeparator),
     TAVRO_NAMED(lblVersion),
 };
 #undef TAVRO_NAMED
@@ -173,12 +177,13 @@ int Window() {
     GetWindowRect(found.dialog, &rect);
     GetClientRect(found.dialog, &inside);
     HWND owner = GetWindow(found.dialog, GW_OWNER);
-    std::printf("dialog %ld %ld %ld %ld client %ld %ld title [%s] owner %lld owner_visible %d "
-                "owner_enabled %d\n",
-                rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, inside.right,
-                inside.bottom, TextOf(found.dialog).c_str(),
-                static_cast<long long>(reinterpret_cast<INT_PTR>(owner)),
-                owner && IsWindowVisible(owner) ? 1 : 0, owner && IsWindowEnabled(owner) ? 1 : 0);
+    std::printf(
+        "dialog %ld %ld %ld %ld client %ld %ld title [%s] owner %lld owner_visible %d "
+        "owner_enabled %d\n",
+        rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, inside.right,
+        inside.bottom, TextOf(found.dialog).c_str(),
+        static_cast<long long>(reinterpret_cast<INT_PTR>(owner)),
+        owner && IsWindowVisible(owner) ? 1 : 0, owner && IsWindowEnabled(owner) ? 1 : 0);
     return 0;
 }
 
@@ -277,7 +282,8 @@ int main(int argc, char** argv) {
     if (mode == "box") return Box();
     if (mode == "focus") return Focus();
     if (mode == "host" && argc > 2) return Host(argv[2]);
-    std::fprintf(stderr, "usage: dialog_probe controls | window | focus | box | host FILE | keep | "
-                         "enabled HWND | record FILE ARGS\n");
+    std::fprintf(stderr,
+                 "usage: dialog_probe controls | window | focus | box | host FILE | keep | "
+                 "enabled HWND | record FILE ARGS\n");
     return 2;
 }
