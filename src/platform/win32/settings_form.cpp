@@ -7,6 +7,7 @@
 #include <exception>
 #include <utility>
 
+#include "dialog/centring.h"
 #include "platform/win32/control_command_id.h"
 #include "platform/win32/control_layout_rules.h"
 #include "platform/win32/dialog_template.h"
@@ -108,6 +109,15 @@ void UseTabBackground(HWND page) {
     }
 }
 
+// The form lays itself out again when its DPI changes; the system's own rescaling of dialogs
+// would scale the places a second time. Older systems have neither.
+void KeepOwnDpiLayout(HWND dialog) {
+    using SetDialogDpiChangeBehaviorFn = BOOL(WINAPI*)(HWND, int, int);
+    static const auto set = reinterpret_cast<SetDialogDpiChangeBehaviorFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior")));
+    if (set) set(dialog, 1 /* DDC_DISABLE_ALL */, 1);
+}
+
 }  // namespace
 
 // ----- Opening and the modal loop -----
@@ -201,6 +211,7 @@ bool SettingsForm::makeWindows() {
     window_ = CreateDialogIndirectParamW(instance, TemplateOf(form), owner, FormProc,
                                          reinterpret_cast<LPARAM>(this));
     if (!window_) return false;
+    KeepOwnDpiLayout(window_);
     SetWindowTextW(window_, WideFromUtf8(dialog::kFormCaption).c_str());
     SetProgramIcon(window_, dpi_);
 
@@ -339,20 +350,12 @@ void SettingsForm::makeControl(const ControlLayout& entry) {
         default: break;
     }
 
-    controls_[entry.id].rect = designRect(entry);
-    setText(entry.id, entry.text ? entry.text : "");
-    if (SizesToText(entry) || entry.height == dialog::kAuto) {
-        resizeToText(entry.id);
-    } else {
-        moveControl(entry.id);
-    }
+    texts_[entry.id] = entry.text ? entry.text : "";
+    placeControl(entry);
     addToolTip(entry, made);
 
     if (entry.kind == ControlKind::TabControl) {
         // The pages fill the tab control's display area and hold the controls of their tab.
-        RECT area{};
-        GetClientRect(made, &area);
-        TabCtrl_AdjustRect(made, FALSE, &area);
         const EmptyDialogTemplate page = MakeDialogTemplate(DS_CONTROL | WS_CHILD, 0);
         for (int i = 0; i < 4; ++i) {
             pages_[i] = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), TemplateOf(page),
@@ -362,10 +365,78 @@ void SettingsForm::makeControl(const ControlLayout& entry) {
                 return;
             }
             UseTabBackground(pages_[i]);
-            SetWindowPos(pages_[i], nullptr, area.left, area.top, area.right - area.left,
-                         area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            KeepOwnDpiLayout(pages_[i]);
         }
+        placePages();
         showPage(Tab::General);
+    }
+}
+
+// A control's place and size from the layout at the form's DPI, its text as last shown.
+void SettingsForm::placeControl(const ControlLayout& entry) {
+    controls_[entry.id].rect = designRect(entry);
+    setText(entry.id, texts_[entry.id]);
+    if (SizesToText(entry) || entry.height == dialog::kAuto) {
+        resizeToText(entry.id);
+    } else {
+        moveControl(entry.id);
+    }
+}
+
+void SettingsForm::placePages() {
+    HWND tabs = control(C::SSTab);
+    RECT area{};
+    GetClientRect(tabs, &area);
+    TabCtrl_AdjustRect(tabs, FALSE, &area);
+    for (HWND page : pages_) {
+        SetWindowPos(page, nullptr, area.left, area.top, area.right - area.left,
+                     area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// The form moved to a monitor of another DPI: fonts and every place again from the layout, the
+// titles centred again for their new widths.
+void SettingsForm::changeDpi(int dpi, const RECT& suggested) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    ++pushing_;
+    const std::unique_ptr<DialogFonts> previous = std::move(fonts_);
+    dpi_ = dpi;
+    fonts_ = std::make_unique<DialogFonts>(dpi_);
+    SetProgramIcon(window_, dpi_);
+    RECT outer{0, 0, pixels(dialog::kFormWidthTwips), pixels(dialog::kFormHeightTwips)};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const ControlLayout& entry : dialog::DialogLayout()) {
+        HWND made = control(entry.id);
+        SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->font(entry.font)), FALSE);
+        if (entry.kind == ControlKind::Slider) {
+            SendMessageW(made, TBM_SETTHUMBLENGTH, MulDiv(16, dpi_, 96), 0);
+        }
+        placeControl(entry);
+        if (entry.kind == ControlKind::TabControl) placePages();
+        if (entry.left == dialog::kCentred) centreAgain(entry);
+        if (entry.kind == ControlKind::Frame && entry.toolTip) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = GetParent(made);
+            tool.uId = static_cast<UINT_PTR>(CommandId(entry.id));
+            tool.rect = controls_.at(entry.id).rect;
+            SendMessageW(toolTips_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+    --pushing_;
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void SettingsForm::centreAgain(const ControlLayout& entry) {
+    if (entry.parent == C::frmSettings) {
+        placeLeftPixels(entry.id, dialog::CentreLabelInForm(formWidthTwips(), twipsPerPixelX(),
+                                                            widthPixels(entry.id)));
+    } else {
+        placeLeftTwips(entry.id, dialog::CentreLabelOnTab(widthPixels(C::SSTab), twipsPerPixelX(),
+                                                          widthTwips(entry.id)));
     }
 }
 
@@ -452,6 +523,8 @@ void SettingsForm::showPage(Tab tab) {
 void SettingsForm::setText(ControlId id, std::string_view text) {
     HWND made = control(id);
     std::wstring shown = WideFromUtf8(text);
+    // Kept after the conversion: text may be the kept text itself.
+    texts_[id] = std::string(text);
     if (Wraps(dialog::LayoutOf(id)) && !shown.empty()) {
         const RECT& rect = controls_.at(id).rect;
         HDC dc = GetDC(made);

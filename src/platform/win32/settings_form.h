@@ -89,6 +89,10 @@ private:
     POINT origin(const dialog::ControlLayout& entry) const;
     RECT designRect(const dialog::ControlLayout& entry) const;
     SIZE textSize(dialog::ControlId id, int wrapWidth) const;
+    void placeControl(const dialog::ControlLayout& entry);
+    void placePages();
+    void changeDpi(int dpi, const RECT& suggested);
+    void centreAgain(const dialog::ControlLayout& entry);
     void setText(dialog::ControlId id, std::string_view text);
     void resizeToText(dialog::ControlId id);
     void growFrameAround(const dialog::ControlLayout& entry);
@@ -122,7 +126,8 @@ private:
     int dpi_ = 96;
     std::unique_ptr<DialogFonts> fonts_;
     std::map<dialog::ControlId, Placed> controls_;
-    int pushing_ = 0;  // > 0 while the form sets a control itself
+    std::map<dialog::ControlId, std::string> texts_;  // as last shown, before line breaks
+    int pushing_ = 0;                                 // > 0 while the form sets a control itself
     bool done_ = false;
     bool failed_ = false;
     std::unique_ptr<dialog::SettingsDialog> logic_;

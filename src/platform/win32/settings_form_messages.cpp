@@ -93,6 +93,12 @@ INT_PTR SettingsForm::handle(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 return TRUE;
             }
             return FALSE;
+        case WM_DPICHANGED:
+            if (window == window_) {
+                changeDpi(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+                return TRUE;
+            }
+            return FALSE;
         case WM_CLOSE:
             if (window == window_) {
                 // The close box ends the dialog as Cancel does: nothing is written.

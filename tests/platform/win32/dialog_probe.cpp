@@ -3,6 +3,8 @@
 //
 //   dialog_probe controls          name visible enabled left top width height state text
 //   dialog_probe window            the dialog's rectangle, its owner and whether it is enabled
+//   dialog_probe dpi N             tells the dialog that its monitor's DPI is now N, as the
+//                                  system does when the dialog moves to another monitor
 //   dialog_probe focus             the name of the control that has the keyboard focus
 //   dialog_probe box               a message box of the program: its title, text and OK button
 //   dialog_probe host FILE         makes a top-level window, writes its handle into FILE and
@@ -187,6 +189,31 @@ int Window() {
     return 0;
 }
 
+// WM_DPICHANGED carries the suggested rectangle by address, so it goes through memory of the
+// dialog's process.
+int ChangeDpi(int dpi) {
+    const Found found = FindWindows();
+    if (!found.dialog) return 1;
+    DWORD process = 0;
+    GetWindowThreadProcessId(found.dialog, &process);
+    HANDLE other = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                               process);
+    if (!other) return 1;
+    RECT suggested{};
+    GetWindowRect(found.dialog, &suggested);
+    void* remote = VirtualAllocEx(other, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
+    SIZE_T written = 0;
+    const bool sent = remote &&
+                      WriteProcessMemory(other, remote, &suggested, sizeof suggested, &written);
+    if (sent) {
+        SendMessageW(found.dialog, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(remote));
+    }
+    if (remote) VirtualFreeEx(other, remote, 0, MEM_RELEASE);
+    CloseHandle(other);
+    return sent ? 0 : 1;
+}
+
 int Focus() {
     const Found found = FindWindows();
     if (!found.dialog) return 1;
@@ -281,9 +308,10 @@ int main(int argc, char** argv) {
     if (mode == "window") return Window();
     if (mode == "box") return Box();
     if (mode == "focus") return Focus();
+    if (mode == "dpi" && argc > 2) return ChangeDpi(std::atoi(argv[2]));
     if (mode == "host" && argc > 2) return Host(argv[2]);
     std::fprintf(stderr,
-                 "usage: dialog_probe controls | window | focus | box | host FILE | keep | "
+                 "usage: dialog_probe controls | window | dpi N | focus | box | host FILE | keep | "
                  "enabled HWND | record FILE ARGS\n");
     return 2;
 }

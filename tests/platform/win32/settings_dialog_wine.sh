@@ -502,6 +502,28 @@ expect_closed
 "$tavro_wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f \
   </dev/null >/dev/null 2>&1
 
+begin "a move to a monitor of another DPI lays the form out again"
+open_dialog
+tab 1
+probe dpi 144 >/dev/null || fail "the DPI change could not be sent"
+read -r _ _ _ _ _ _ client_w client_h _ <<<"$(probe window)"
+expect "client size after the change" "${client_w}x${client_h}" "606x512"
+control cmdOk; expect "OK after the change" "${width}x${height}" "97x35"
+read -r _ dialog_x _ dialog_w _ <<<"$(probe window)"
+control lblMainTitle
+title_offset=$((left + width / 2 - dialog_x - dialog_w / 2))
+[ "$title_offset" -ge -3 ] && [ "$title_offset" -le 3 ] ||
+  fail "the title is $title_offset pixels off the middle"
+screenshot dialog_wine_advanced_dpi_change.png
+probe dpi 96 >/dev/null
+read -r _ _ _ _ _ _ client_w client_h _ <<<"$(probe window)"
+expect "client size back at 96 DPI" "${client_w}x${client_h}" "404x342"
+click sldSpeed 0.3
+expect_control "the slider still answers" sldSpeed state 801
+click cmdOk
+expect_closed
+expect_stored "Settings - Advanced" Speed 8
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1
