@@ -401,6 +401,7 @@ void SettingsForm::changeDpi(int dpi, const RECT& suggested) {
     ++pushing_;
     const std::unique_ptr<DialogFonts> previous = std::move(fonts_);
     dpi_ = dpi;
+    monitor_ = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
     fonts_ = std::make_unique<DialogFonts>(dpi_);
     SetProgramIcon(window_, dpi_);
     RECT outer{0, 0, pixels(dialog::kFormWidthTwips), pixels(dialog::kFormHeightTwips)};
