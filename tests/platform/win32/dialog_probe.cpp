@@ -9,8 +9,6 @@
 //   dialog_probe box               a message box of the program: its title, text and OK button
 //   dialog_probe host FILE         makes a top-level window, writes its handle into FILE and
 //                                  stays until that window is closed
-//   dialog_probe keep              keeps a hidden window for the whole test run, so that Wine's
-//                                  desktop never restarts between two programs
 //   dialog_probe enabled HWND      whether that window takes input
 //   dialog_probe record FILE ARGS  appends its arguments to FILE: the handler that the shell
 //                                  runs for the addresses and the document the dialog opens
@@ -248,14 +246,6 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-int Keep() {
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr,
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
-    MSG message;
-    while (window && GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-    return 0;
-}
-
 int Record(int argc, wchar_t** argv) {
     FILE* out = _wfopen(argv[2], L"a");
     if (!out) return 1;
@@ -298,7 +288,6 @@ int main(int argc, char** argv) {
         wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
         return wide ? Record(count, wide) : 1;
     }
-    if (mode == "keep") return Keep();
     if (mode == "enabled" && argc > 2) {
         HWND window = reinterpret_cast<HWND>(static_cast<INT_PTR>(std::atoll(argv[2])));
         std::printf("%d\n", IsWindowEnabled(window) ? 1 : 0);
@@ -311,7 +300,7 @@ int main(int argc, char** argv) {
     if (mode == "dpi" && argc > 2) return ChangeDpi(std::atoi(argv[2]));
     if (mode == "host" && argc > 2) return Host(argv[2]);
     std::fprintf(stderr,
-                 "usage: dialog_probe controls | window | dpi N | focus | box | host FILE | keep | "
+                 "usage: dialog_probe controls | window | dpi N | focus | box | host FILE | "
                  "enabled HWND | record FILE ARGS\n");
     return 2;
 }

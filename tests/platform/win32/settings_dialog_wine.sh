@@ -3,14 +3,14 @@
 # in DISPLAY (run-with-xvfb.sh gives a private one), real clicks and keys from xdotool on controls
 # that dialog_probe finds by asking the dialog, and the registry read back after every scenario.
 #
-# Usage: settings_dialog_wine.sh WINE_DIR PROGRAM PROBE HELP_DOCUMENT [SCREENSHOT_DIR]
+# Usage: settings_dialog_wine.sh WINE_DIR PROGRAM PROBE KEEPER HELP_DOCUMENT [SCREENSHOT_DIR]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../support/wine-prefix.sh"
 
 wine_dir=$(realpath -m "$1") program=$(realpath "$2") probe_program=$(realpath "$3")
-help_document=$(realpath "$4")
-shots=${5:-${TAVRO_SCREENSHOT_DIR:-}}
+keeper_program=$(realpath "$4") help_document=$(realpath "$5")
+shots=${6:-${TAVRO_SCREENSHOT_DIR:-}}
 [ -n "${DISPLAY:-}" ] || { echo "no X display" >&2; exit 1; }
 
 tavro_wine_template "$wine_dir/template"
@@ -23,6 +23,7 @@ stranger=$prefix/drive_c/stranger
 mkdir -p "$work" "$stranger"
 cp "$program" "$work/tavro.scr"
 cp "$probe_program" "$work/dialog_probe.exe"
+cp "$keeper_program" "$work/window_keeper.exe"
 cp "$help_document" "$work/tavroscr.html"
 # A document of the same name in the folder the dialog is started from must never be opened.
 echo "<html>not ours</html>" >"$stranger/tavroscr.html"
@@ -38,7 +39,7 @@ cleanup() {
 trap cleanup EXIT
 
 wineserver -p </dev/null >/dev/null 2>&1
-"$tavro_wine" 'C:\tavro\dialog_probe.exe' keep </dev/null >/dev/null 2>&1 &
+"$tavro_wine" 'C:\tavro\window_keeper.exe' </dev/null >/dev/null 2>&1 &
 keeper=$!
 
 app='HKCU\Software\VB and VBA Program Settings\Orvanel Tavro SS'
