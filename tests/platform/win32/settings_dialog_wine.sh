@@ -197,6 +197,21 @@ expect_control "Apply disabled at load" cmdApply enabled 0
 expect_control "unit list shows seconds" cboChgText text "second(s)"
 control lblEmailtxt
 case "$text" in *"e-|mail"*) fail "a line breaks inside e-mail: $text" ;; esac
+# Every control of a frame lies inside its border, below the caption on its top line.
+probe controls >"$work/controls.txt"
+for pair in fraColor:chkBlue,chkGreen,chkRed,chkWhite,chkYellow,chkCyan,chkMagenta \
+  fraRot:lblSlow,sldSpeed,lblFast fraRes:optRes0,optRes1,optRes2 fraSys:lblInfo \
+  fraEmail:lblEmailtxt,lblEmail; do
+  frame=${pair%%:*} children=${pair#*:}
+  for child in ${children//,/ }; do
+    inside=$(awk -v f="$frame" -v c="$child" '
+      $1 == f { fl = $4; ft = $5; fr = $4 + $6; fb = $5 + $7 }
+      $1 == c { cl = $4; ct = $5; cr = $4 + $6; cb = $5 + $7 }
+      END { print (cl > fl + 1 && cr < fr - 1 && ct > ft + 6 && cb < fb - 1) ? "inside" : "touches" }
+    ' "$work/controls.txt")
+    expect "$child in $frame" "$inside" inside
+  done
+done
 screenshot dialog_wine_general.png
 tab 1; screenshot dialog_wine_advanced.png
 for _ in $(seq 1 15); do control lblInfo; [ "$text" != "Info" ] && break; sleep 0.2; done
