@@ -314,6 +314,25 @@ inline int CountLitPixels(const QImage& image) {
     return count;
 }
 
+// The desktop's colour while a test paints it (XConnection::paintDesktop(kDesktop & 0xffffff)):
+// any part of a screen that the saver leaves uncovered shows as this grey in a screenshot.
+constexpr QRgb kDesktop = 0xff808080;
+
+inline int CountDesktopPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == kDesktop;
+    }
+    return count;
+}
+
+// The middle share of an area, as the text control takes it (60 % with the default settings).
+inline QRect MiddleShare(const QRect& area, int percent) {
+    const int w = area.width() * percent / 100;
+    const int h = area.height() * percent / 100;
+    return {area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h};
+}
+
 inline void SaveScreenshot(const QImage& image, const std::string& name) {
     const char* folder = std::getenv("TAVRO_SCREENSHOT_DIR");
     if (folder && !image.isNull()) image.save(QString::fromStdString(std::string(folder) + "/" + name));

@@ -21,7 +21,6 @@ namespace {
 constexpr milliseconds kFirstPicture{30000};
 const QRect kLeft(0, 0, 1280, 720);
 const QRect kRight(1280, 0, 1280, 720);
-constexpr QRgb kDesktop = 0xff808080;
 
 struct Layout {
     const char* name;
@@ -29,20 +28,6 @@ struct Layout {
 };
 
 std::string LayoutName(const ::testing::TestParamInfo<Layout>& info) { return info.param.name; }
-
-int CountDesktopPixels(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == kDesktop;
-    }
-    return count;
-}
-
-QRect MiddleShare(const QRect& area, int percent) {
-    const int w = area.width() * percent / 100;
-    const int h = area.height() * percent / 100;
-    return {area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h};
-}
 
 class TwoMonitors : public ::testing::TestWithParam<Layout> {
 protected:

@@ -87,23 +87,6 @@ void ExpectTextCentredIn(const QImage& shot, const QRect& area, const QRect& box
     EXPECT_LE(std::abs(lit.center().y() - box.center().y()), box.height() / 8);
 }
 
-constexpr QRgb kDesktop = 0xff808080;
-
-int CountDesktopPixels(const QImage& image) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == kDesktop;
-    }
-    return count;
-}
-
-// The middle share of an area, as the text control takes it (60 % with the default settings).
-QRect MiddleShare(const QRect& area, int percent) {
-    const int w = area.width() * percent / 100;
-    const int h = area.height() * percent / 100;
-    return {area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h};
-}
-
 class ScaledScreen : public ::testing::TestWithParam<Scale> {
 protected:
     void SetUp() override {
