@@ -23,6 +23,7 @@
 namespace tavro::reliability {
 namespace {
 
+using tavro::testing::Hex;
 using tavro::testing::HostWindow;
 using tavro::testing::XConnection;
 
@@ -83,12 +84,6 @@ milliseconds ProcessCpuTime(pid_t pid) {
         if (i == 15) system = std::stol(field);
     }
     return milliseconds((user + system) * 1000 / ::sysconf(_SC_CLK_TCK));
-}
-
-std::string Hex(xcb_window_t window) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", window);
-    return text;
 }
 
 enum class Mode { Saver, Preview, HostedShow };

@@ -21,6 +21,7 @@
 namespace tavro::reliability {
 namespace {
 
+using tavro::testing::Hex;
 using tavro::testing::HostWindow;
 using tavro::testing::XConnection;
 
@@ -35,12 +36,6 @@ const SignalCase kSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
 
 std::string SignalName(const ::testing::TestParamInfo<SignalCase>& info) {
     return info.param.name;
-}
-
-std::string Hex(xcb_window_t window) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", window);
-    return text;
 }
 
 // Lit pixels inside the window, as the X server shows them.

@@ -18,6 +18,7 @@
 namespace tavro::reliability {
 namespace {
 
+using tavro::testing::Hex;
 using tavro::testing::HostWindow;
 using tavro::testing::XConnection;
 
@@ -25,12 +26,6 @@ constexpr milliseconds kShowTime{2000};
 const std::string kSettings =
     "[Orvanel%20Tavro%20SS%20-%20Settings%20-%20General]\nText%20TotSec=5\n"
     "[Orvanel%20Tavro%20SS%20-%20Settings%20-%20Advanced]\nSpeed=9\n";
-
-std::string Hex(xcb_window_t window) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", window);
-    return text;
-}
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;

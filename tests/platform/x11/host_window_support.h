@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -266,6 +267,13 @@ private:
     Clock::time_point started_;
     Clock::time_point endedAt_;
 };
+
+// A window's id as hosts write it in the environment and on command lines.
+inline std::string Hex(xcb_window_t window) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", window);
+    return text;
+}
 
 // Polls a condition until it holds or the time is up.
 template <typename Condition>

@@ -18,12 +18,6 @@ namespace {
 constexpr milliseconds kFirstPicture{20000};
 constexpr milliseconds kPromptEnd{500};
 
-std::string Hex(xcb_window_t window) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", window);
-    return text;
-}
-
 // The user's settings with the slowest speed: a second between frames.
 void SlowestSpeed(const std::string& configHome) {
     QSettings file(QString::fromStdString(configHome + "/tavro/tavro.ini"), QSettings::IniFormat);

@@ -43,12 +43,6 @@ const Scale kScales[] = {
 
 std::string ScaleName(const ::testing::TestParamInfo<Scale>& info) { return info.param.name; }
 
-std::string Hex(xcb_window_t window) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", window);
-    return text;
-}
-
 // A picture scaled up from fewer pixels is made of whole blocks: at twice the size, every
 // aligned 2 x 2 block is of one colour for one of the four alignments. Drawn at full
 // resolution, the edges of the letters cut through many blocks whatever the alignment.
