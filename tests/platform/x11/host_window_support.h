@@ -341,6 +341,20 @@ inline QRect MiddleShare(const QRect& area, int percent) {
     return {area.x() + (area.width() - w) / 2, area.y() + (area.height() - h) / 2, w, h};
 }
 
+// The host's window once the program has drawn text into it, or has ended, or the time is up:
+// the last picture grabbed.
+inline QImage WaitForText(const XConnection& x, const HostWindow& host, ChildProgram& program,
+                          milliseconds limit) {
+    QImage shot;
+    WaitUntil(
+        [&] {
+            shot = x.grab(host.id());
+            return CountLitPixels(shot) > 200 || !program.running();
+        },
+        limit, milliseconds(100));
+    return shot;
+}
+
 inline void SaveScreenshot(const QImage& image, const std::string& name) {
     const char* folder = std::getenv("TAVRO_SCREENSHOT_DIR");
     if (folder && !image.isNull()) image.save(QString::fromStdString(std::string(folder) + "/" + name));

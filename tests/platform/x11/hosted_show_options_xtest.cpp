@@ -38,17 +38,6 @@ class HostedShowOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(x.ok()) << "no X server"; }
 
-    QImage waitForText(const HostWindow& host, ChildProgram& program) {
-        QImage shot;
-        WaitUntil(
-            [&] {
-                shot = x.grab(host.id());
-                return CountLitPixels(shot) > 200 || !program.running();
-            },
-            kFirstPicture, milliseconds(100));
-        return shot;
-    }
-
     // The text control's window: the one window inside ours, inside the host's.
     std::optional<XConnection::Geometry> textArea(const HostWindow& host) {
         const auto ours = x.children(host.id());
@@ -85,7 +74,7 @@ TEST_F(HostedShowOptionsTest, SizeGivesTheTextItsShareOfTheWindowOverTheStoredSi
         SCOPED_TRACE(c.options.empty() ? "stored" : c.options.back());
         HostWindow host(x, 0, 0, kWidth, kHeight);
         ChildProgram program(InWindow(host.id(), c.options), {}, StoredSizeNinety);
-        ASSERT_GT(CountLitPixels(waitForText(host, program)), 200);
+        ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
         const auto area = textArea(host);
         ASSERT_TRUE(area);
         EXPECT_NEAR(area->width, c.expectedWidth, 1);
@@ -102,7 +91,7 @@ TEST_F(HostedShowOptionsTest, OneColourLightsEveryPixelInThatHue) {
     ChildProgram program(InWindow(host.id(), {"--no-blue", "--no-red", "--no-yellow", "--no-cyan",
                                                "--no-magenta", "--green", "--colour-interval",
                                                "5", "--message-interval", "5"}));
-    ASSERT_GT(CountLitPixels(waitForText(host, program)), 200);
+    ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
     int lit = 0;
     int offHue = 0;
     const auto shots = frames(host, 8, milliseconds(250));
@@ -166,7 +155,7 @@ TEST_F(HostedShowOptionsTest, TheZAxisEffectAloneNeverForeshortensTheLetters) {
         HostWindow host(x, 0, 0, kWidth, kHeight);
         ChildProgram program(InWindow(host.id(), {"--effect", effect, "--size", "50",
                                                    "--speed", "6", "--message-interval", "1800"}));
-        ASSERT_GT(CountLitPixels(waitForText(host, program)), 200);
+        ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
         const auto shots = frames(host, 24, milliseconds(120));
         SaveScreenshot(shots.back(), std::string("hosted_show_effect_") + effect + ".png");
         (std::string(effect) == "z" ? zOnly : xOnly) = ElongationRange(shots);
@@ -197,7 +186,7 @@ TEST_F(HostedShowOptionsTest, OwnTextInLatinGreekCyrillicAndChinese) {
         SCOPED_TRACE(c.name);
         HostWindow host(x, 0, 0, kWidth, kHeight);
         ChildProgram program(InWindow(host.id(), {"--text", c.text, "--effect", "z", "--size", "90"}));
-        const QImage shot = waitForText(host, program);
+        const QImage shot = WaitForText(x, host, program, kFirstPicture);
         ASSERT_GT(CountLitPixels(shot), 200) << "nothing drawn";
         std::this_thread::sleep_for(milliseconds(600));
         SaveScreenshot(x.grab(host.id()), std::string("hosted_show_text_") + c.name + ".png");

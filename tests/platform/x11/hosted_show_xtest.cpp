@@ -29,17 +29,6 @@ class HostedShowTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(x.ok()) << "no X server"; }
 
-    QImage WaitForText(const HostWindow& host, ChildProgram& program) {
-        QImage shot;
-        WaitUntil(
-            [&] {
-                shot = x.grab(host.id());
-                return CountLitPixels(shot) > 200 || !program.running();
-            },
-            kFirstPicture, milliseconds(100));
-        return shot;
-    }
-
     XConnection x;
 };
 
@@ -49,7 +38,7 @@ TEST_F(HostedShowTest, RootWithTheWindowInTheEnvironmentDrawsThereAndEndsOnSigte
         HostWindow host(x, 20, 20, 480, 320);
         const std::string id = hex ? Hex(host.id()) : std::to_string(host.id());
         ChildProgram program({"--root"}, {{"XSCREENSAVER_WINDOW", id}});
-        const QImage shot = WaitForText(host, program);
+        const QImage shot = WaitForText(x, host, program, kFirstPicture);
         if (hex) SaveScreenshot(shot, "hosted_show_in_xscreensaver_window.png");
         ASSERT_GT(CountLitPixels(shot), 200) << "nothing drawn into the host's window";
         EXPECT_TRUE(program.running());
@@ -64,7 +53,7 @@ TEST_F(HostedShowTest, RootWithTheWindowInTheEnvironmentDrawsThereAndEndsOnSigte
 TEST_F(HostedShowTest, WindowIdDrawsThereAndEndsWhenTheWindowIsDestroyed) {
     HostWindow host(x, 20, 20, 320, 200);
     ChildProgram program({"--window-id", std::to_string(host.id())});
-    ASSERT_GT(CountLitPixels(WaitForText(host, program)), 200);
+    ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
     std::this_thread::sleep_for(milliseconds(300));
     host.destroy();
     EXPECT_TRUE(program.waitForExit(kPromptEnd)) << "still running after its window went away";
@@ -74,7 +63,7 @@ TEST_F(HostedShowTest, WindowIdDrawsThereAndEndsWhenTheWindowIsDestroyed) {
 TEST_F(HostedShowTest, EvenAtTheSlowestSpeedSigtermEndsItPromptly) {
     HostWindow host(x, 20, 20, 320, 200);
     ChildProgram program({"-window-id", Hex(host.id())}, {}, SlowestSpeed);
-    ASSERT_GT(CountLitPixels(WaitForText(host, program)), 200);
+    ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
     std::this_thread::sleep_for(milliseconds(150));
     program.signal(SIGTERM);
     EXPECT_TRUE(program.waitForExit(kPromptEnd)) << "the second-long frame wait held it";
@@ -86,7 +75,7 @@ TEST_F(HostedShowTest, EvenAtTheSlowestSpeedSigtermEndsItPromptly) {
 TEST_F(HostedShowTest, TheTextFollowsTheHostWindowsSize) {
     HostWindow host(x, 0, 0, 320, 200);
     ChildProgram program({"--window-id", std::to_string(host.id())});
-    ASSERT_GT(CountLitPixels(WaitForText(host, program)), 200);
+    ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
     const auto textWindow = [&]() -> std::optional<XConnection::Geometry> {
         const auto ours = x.children(host.id());
         if (ours.empty()) return std::nullopt;
