@@ -66,10 +66,7 @@ class FrameEconomyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
-        host_ = std::make_unique<QWidget>();
-        host_->setStyleSheet("background: black");
-        host_->resize(1280, 720);
-        host_->show();
+        host_ = testing::BlackHostWindow();
     }
 
     std::unique_ptr<GlTextControl> makeControl(const FontRequest& font, QRect place, bool smooth = true,
@@ -95,14 +92,7 @@ protected:
         ASSERT_GT(control.framesShown(), before);
     }
 
-    static QImage OnScreen(GlTextControl& control) {
-        QWidget* widget = control.widget();
-        const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-        return widget->screen()
-            ->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    static QImage OnScreen(GlTextControl& control) { return testing::OnScreen(*control.widget()); }
 
     std::unique_ptr<QWidget> host_;
 };

@@ -1,14 +1,19 @@
 #pragma once
 
-// What the text control's display tests share: one Qt application per test program, and
-// screenshots saved where the test run keeps them.
+// What the text control's display tests share: one Qt application per test program, a black
+// host window, reading back what a widget shows on the screen, and screenshots saved where the
+// test run keeps them.
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPoint>
+#include <QScreen>
 #include <QString>
+#include <QWidget>
 
 namespace tavro::testing {
 
@@ -18,6 +23,24 @@ inline QApplication& TestApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
     return app;
+}
+
+// A shown, black 1280 x 720 top-level window for the text controls to sit in.
+inline std::unique_ptr<QWidget> BlackHostWindow() {
+    auto host = std::make_unique<QWidget>();
+    host->setStyleSheet("background: black");
+    host->resize(1280, 720);
+    host->show();
+    return host;
+}
+
+// What the screen shows over the widget, as opposed to what the widget would draw when asked.
+inline QImage OnScreen(QWidget& widget) {
+    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+    return widget.screen()
+        ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 inline void SaveScreenshot(const QImage& image, const std::string& name) {

@@ -85,10 +85,7 @@ class TextRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         App();
-        host_ = std::make_unique<QWidget>();
-        host_->setStyleSheet("background: black");
-        host_->resize(1280, 720);
-        host_->show();
+        host_ = testing::BlackHostWindow();
         control_ = makeControl({"Arial Black", true}, 0, 0, 1280, 720);
         QApplication::processEvents();
     }
@@ -283,10 +280,7 @@ TEST_F(TextRenderTest, ScreenAfterManyFramesMatchesAWholeRedraw) {
         for (int pass = 0; pass < 50 && control_->framesShown() == before; ++pass) QApplication::processEvents();
         ASSERT_GT(control_->framesShown(), before);
     }
-    QWidget* widget = control_->widget();
-    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-    const QImage screen =
-        widget->screen()->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = testing::OnScreen(*control_->widget());
     const QImage whole = control_->grabFrame();
     SaveScreenshot(screen, "screen_after_frames");
     ASSERT_EQ(screen.size(), whole.size());
