@@ -25,23 +25,11 @@ constexpr int kTwips = 15;
 
 QApplication& App() { return testing::TestApplication(); }
 
+using testing::DifferingPixels;
 using testing::SaveScreenshot;
 
 int Brightest(QRgb pixel) {
     return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
-}
-
-int DifferingPixels(const QImage& a, const QImage& b) {
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
-            if (std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) + std::abs(qBlue(u) - qBlue(v)) > 24) {
-                ++differing;
-            }
-        }
-    }
-    return differing;
 }
 
 // Pixels between the background and the text's flat front: the blend of an edge.

@@ -43,6 +43,20 @@ inline QImage OnScreen(QWidget& widget) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// Pixels of two same-sized pictures that differ by more than a rounding step in their channels.
+inline int DifferingPixels(const QImage& a, const QImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb u = a.pixel(x, y), v = b.pixel(x, y);
+            if (std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) + std::abs(qBlue(u) - qBlue(v)) > 24) {
+                ++differing;
+            }
+        }
+    }
+    return differing;
+}
+
 inline void SaveScreenshot(const QImage& image, const std::string& name) {
     const char* folder = std::getenv("TAVRO_SCREENSHOT_DIR");
     if (!folder || !*folder) return;

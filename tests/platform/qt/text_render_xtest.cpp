@@ -284,16 +284,7 @@ TEST_F(TextRenderTest, ScreenAfterManyFramesMatchesAWholeRedraw) {
     const QImage whole = control_->grabFrame();
     SaveScreenshot(screen, "screen_after_frames");
     ASSERT_EQ(screen.size(), whole.size());
-    int differing = 0;
-    for (int y = 0; y < whole.height(); ++y) {
-        for (int x = 0; x < whole.width(); ++x) {
-            const QRgb a = screen.pixel(x, y), b = whole.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 24) {
-                ++differing;
-            }
-        }
-    }
-    EXPECT_LT(differing, whole.width() * whole.height() / 1000);
+    EXPECT_LT(testing::DifferingPixels(screen, whole), whole.width() * whole.height() / 1000);
     EXPECT_FALSE(FindInk(screen).empty());
 }
 
