@@ -234,10 +234,8 @@ void SettingsDialog::cmdCancel_Click() { view_.closeDialog(); }
 
 void SettingsDialog::reportFailedSave() {
     view_.showWarning(kWarningTitle,
-                      "Your settings could not be saved to the settings file\n" +
-                          configuration_.settingsFile +
-                          "\n\nCheck that its folder exists and that you may write to it, then "
-                          "try again.");
+                      "Your settings could not be saved to " + configuration_.settingsPlace +
+                          "\n\n" + configuration_.saveAdvice);
 }
 
 void SettingsDialog::cmdHelp_Click() {

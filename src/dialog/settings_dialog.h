@@ -17,11 +17,14 @@
 
 namespace tavro::dialog {
 
-// The two addresses of the Support tab and the file the settings are kept in, for messages.
+// The two addresses of the Support tab, and where the settings are kept, for the message of a
+// failed save: the place as the platform names it ("the settings file" and its path, or "the
+// registry key" and its name) and what the user can check there.
 struct DialogConfiguration {
     std::string homePage;
     std::string supportEmail;
-    std::string settingsFile;
+    std::string settingsPlace;
+    std::string saveAdvice;
 };
 
 // The settings dialog frmSettings: its controls' values, its changed flags and every handler.

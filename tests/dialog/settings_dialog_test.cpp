@@ -33,7 +33,8 @@ protected:
         dialog = std::make_unique<SettingsDialog>(
             view, store, settings, system,
             DialogConfiguration{"https://www.example.com/tavro", "support@example.com",
-                                "/home/u/.config/tavro/tavro.ini"});
+                                "the settings file\n/home/u/.config/tavro/tavro.ini",
+                                "Check that you may write there."});
         dialog->Form_Load();
         return *dialog;
     }
@@ -425,7 +426,9 @@ TEST_F(DialogTest, FailedSavesAreReportedAndLoseNothing) {
     service.syncFails = true;
     d.cmdApply_Click();
     ASSERT_EQ(view.warnings.size(), 1u);
-    EXPECT_NE(view.warnings[0].find("/home/u/.config/tavro/tavro.ini"), std::string::npos);
+    EXPECT_NE(view.warnings[0].find("the settings file\n/home/u/.config/tavro/tavro.ini"),
+              std::string::npos);
+    EXPECT_NE(view.warnings[0].find("Check that you may write there."), std::string::npos);
     EXPECT_TRUE(d.generalChanged());
     EXPECT_TRUE(view.enabled[C::cmdApply]);
     d.cmdOK_Click();

@@ -95,7 +95,8 @@ protected:
         form = std::make_unique<dialog::SettingsForm>(
             *store, settings, system,
             dialog::DialogConfiguration{"https://www.example.com/tavro", "support@example.com",
-                                        folders.settingsFile().string()},
+                                        folders.settingsFile().string(),
+                                        "Check that its folder exists."},
             ProgramFolder());
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));

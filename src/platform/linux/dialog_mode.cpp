@@ -29,7 +29,10 @@ bool ShowDialog(SystemLayer& system) {
     const QString programFolder = QCoreApplication::applicationDirPath();
     SettingsStore store(service, settings, system, programFolder.toStdString());
     dialog::SettingsForm form(store, settings, system,
-                              {TAVRO_HOME_PAGE, TAVRO_SUPPORT_EMAIL, service.filePath()},
+                              {TAVRO_HOME_PAGE, TAVRO_SUPPORT_EMAIL,
+                               "the settings file\n" + service.filePath(),
+                               "Check that its folder exists and that you may write to it, "
+                               "then try again."},
                               programFolder);
     form.setWindowHints(KeepOutOfTaskBar);
     form.exec();

@@ -46,12 +46,15 @@ bool Win32ModeHost::runSettingsDialog() {
     SaverSettings settings;
     const std::wstring folder = ProgramFolder();
     SettingsStore store(service, settings, system_, Utf8FromWide(folder));
-    const std::string settingsPlace = std::string("HKEY_CURRENT_USER\\") +
+    const std::string settingsPlace = std::string("the registry key\nHKEY_CURRENT_USER\\") +
                                       RegistrySettingsService::kSettingsRoot + "\\" +
                                       std::string(keys::kApplication);
     return win32::RunSettingsDialog(
         win32::SettingsOwner(argumentText_),
-        {store, settings, system_, {TAVRO_HOME_PAGE, TAVRO_SUPPORT_EMAIL, settingsPlace}, folder});
+        {store, settings, system_, {TAVRO_HOME_PAGE, TAVRO_SUPPORT_EMAIL, settingsPlace,
+                                          "Check that you may change your own settings there, "
+                                          "then try again."},
+         folder});
 }
 
 void Win32ModeHost::showSettingsFailureMessage(const MessageBoxRequest& message) {

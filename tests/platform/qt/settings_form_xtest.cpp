@@ -90,7 +90,8 @@ protected:
         store = std::make_unique<SettingsStore>(*service, settings, *system, "/opt/tavro/bin");
         form = std::make_unique<SettingsForm>(
             *store, settings, *system,
-            DialogConfiguration{"https://www.example.com/tavro", "support@example.com", file},
+            DialogConfiguration{"https://www.example.com/tavro", "support@example.com", file,
+                                "Check that its folder exists."},
             ProgramFolder());
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
