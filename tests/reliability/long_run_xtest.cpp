@@ -10,9 +10,13 @@
 // that message twenty has come round a second time.
 //
 // The run lasts until message twenty has come round twice, at least TAVRO_LONG_RUN_SECONDS
-// (200 by default; scripts/long-run.sh passes more) and at most 90 s longer. Changes come about
-// 5.6 s apart (5 s, checked on a 1-second timer that ticks between frames), so the default run
-// takes about 225 s.
+// (200 by default; scripts/long-run.sh passes more) and at most 90 s longer. Changes come 5 s
+// apart, so the default run takes about 200 s.
+//
+// The saver runs with two malloc arenas. glibc opens another arena whenever a thread finds the
+// others locked (the renderer's threads allocate too), so without a bound the resident size
+// grows with how busy the machine is (+2.5 MB on a loaded machine, +0.4 to 1.3 MB on a quiet
+// one) rather than with what the program keeps; with two arenas a leak still shows in full.
 
 #include <gtest/gtest.h>
 
@@ -79,7 +83,9 @@ TEST(LongRun, EveryMessageMoreThanOnceAndNoMemoryGrowth) {
         "Color TotSec=5\nColor Sec=5\nColor Min Idx=0\n"
         "Blue=1\nGreen=1\nRed=1\nWhite=1\nYellow=1\nCyan=1\nMagenta=1\n");
     tavro::xtest::RunTool("xdotool", {"mousemove", "640", "360"});
-    ProgramRun saver({"/s"}, folders.environment());
+    auto environment = folders.environment();
+    environment.emplace_back("MALLOC_ARENA_MAX", "2");
+    ProgramRun saver({"/s"}, environment);
     ASSERT_TRUE(tavro::xtest::SaverWindowAppears(20000));
     const auto started = Clock::now();
 
