@@ -1,5 +1,7 @@
 #include "platform/qt/gl_text_control.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QWidget>
 
 #include "platform/freetype/font_locator.h"
@@ -20,6 +22,29 @@ constexpr int kSmallAreaSamples = 4;
 
 }  // namespace
 
+// Keeps the GL window over the whole parent as the parent changes size.
+class GlTextControl::ParentSizeWatch : public QObject {
+public:
+    ParentSizeWatch(QWidget* parent, GlTextControl& control) : parent_(parent), control_(control) {
+        if (parent_) parent_->installEventFilter(this);
+    }
+    ~ParentSizeWatch() override {
+        if (parent_) parent_->removeEventFilter(this);
+    }
+    ParentSizeWatch(const ParentSizeWatch&) = delete;
+    ParentSizeWatch& operator=(const ParentSizeWatch&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent_ && event->type() == QEvent::Resize) control_.coverParent();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> parent_;
+    GlTextControl& control_;
+};
+
 GlTextControl::GlTextControl(QWidget* parent, const TextControlOptions& options)
     : state_(std::make_unique<TextControlState>(options.twipsPerPixelX, options.twipsPerPixelY)) {
     const GlEnvironment& environment = ProbeGlEnvironment();
@@ -33,12 +58,23 @@ GlTextControl::GlTextControl(QWidget* parent, const TextControlOptions& options)
     container_ = QWidget::createWindowContainer(window_, parent);
     container_->setFocusPolicy(Qt::NoFocus);
     container_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    container_->setGeometry(0, 0, 0, 0);
     container_->hide();
+    coverParent();
+    parentWatch_ = std::make_unique<ParentSizeWatch>(parent, *this);
 }
 
 GlTextControl::~GlTextControl() {
+    parentWatch_.reset();
     delete container_.data();
+}
+
+void GlTextControl::coverParent() {
+    if (!container_ || !window_) return;
+    QWidget* parent = container_->parentWidget();
+    container_->setGeometry(parent ? parent->rect() : QRect());
+    const PixelRect rect = state_->pixelRect();
+    window_->setArea(QRect(rect.left, rect.top, rect.width, rect.height));
+    window_->scheduleRepaint();
 }
 
 bool GlTextControl::read(std::string_view name, PropertyValue& value) {
@@ -57,8 +93,7 @@ bool GlTextControl::write(std::string_view name, const PropertyValue& value) {
 void GlTextControl::applyContainerProperty(std::string_view name) {
     namespace p = property;
     if (name == p::Height || name == p::Width || name == p::Left || name == p::Top) {
-        const PixelRect rect = state_->pixelRect();
-        container_->setGeometry(rect.left, rect.top, rect.width, rect.height);
+        coverParent();
     } else if (name == p::Visible) {
         container_->setVisible(state_->visible());
     } else if (name == p::ZOrder) {
@@ -83,6 +118,7 @@ QImage GlTextControl::grabFrame() {
     const PixelRect rect = state_->pixelRect();
     const bool placed = rect.width > 0 && rect.height > 0;
     const qreal ratio = window_->devicePixelRatio();
+    // The area alone, as the text is measured on it.
     const int width = placed ? rect.width : container_->width();
     const int height = placed ? rect.height : container_->height();
     return window_->grabFrame(qRound(width * ratio), qRound(height * ratio));

@@ -31,7 +31,9 @@ struct TextControlOptions {
 // The 3D text control as a child of a Qt widget. Owns its native GL child window.
 //
 // The control starts hidden at (0, 0) with no size, as a control does before its host places it:
-// write Height, Width, Left, Top and then Visible true. Writes made before the widget is first
+// write Height, Width, Left, Top and then Visible true. Those set the area that the text is
+// measured and centred on; the GL window itself covers the whole parent, so text that turns or
+// zooms past the area's edges is drawn there instead of cut off. Writes made before the widget is first
 // shown are kept. A write marks the control dirty and schedules one repaint, which runs at the
 // host's next pass of the event loop. When no OpenGL context can be made, or it is lost, every
 // property access fails from then on.
@@ -54,10 +56,13 @@ public:
 
 private:
     void applyContainerProperty(std::string_view name);
+    void coverParent();
+    class ParentSizeWatch;
 
     std::unique_ptr<TextControlState> state_;
     QPointer<GlTextWindow> window_;    // owned by container_, gone with it
     QPointer<QWidget> container_;      // owned by the parent widget, which may go first
+    std::unique_ptr<ParentSizeWatch> parentWatch_;
 };
 
 }  // namespace tavro

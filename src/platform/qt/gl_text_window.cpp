@@ -108,10 +108,19 @@ int GlTextWindow::samplesFor(const QSize& size) const {
     return size.width() * size.height() <= kSmallAreaPixels ? smallAreaSamples_ : 0;
 }
 
+ScreenRect GlTextWindow::areaInPixels(int heightPx) const {
+    if (area_.isEmpty()) return {};
+    const qreal ratio = devicePixelRatio();
+    const int left = qRound(area_.left() * ratio), top = qRound(area_.top() * ratio);
+    const int width = qRound(area_.width() * ratio), height = qRound(area_.height() * ratio);
+    return {left, heightPx - top - height, width, height};
+}
+
 void GlTextWindow::paintOnScreen() {
     if (!isExposed() || !makeCurrent()) return;
     const qreal ratio = devicePixelRatio();
-    const FramePose pose = painter_.pose(qRound(width() * ratio), qRound(height() * ratio));
+    const int heightPx = qRound(height() * ratio);
+    const FramePose pose = painter_.pose(qRound(width() * ratio), heightPx, areaInPixels(heightPx));
     painter_.prepare(pose);
     if (!paintSmoothed(pose) && !paintDamageOnly(pose)) {
         painter_.renderer().draw(pose);

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QOpenGLContext>
+#include <QRect>
 #include <QWindow>
 
 #include "platform/glx/sub_buffer_copy.h"
@@ -36,6 +37,9 @@ public:
     static constexpr int kSmallAreaPixels = 320 * 240;
     ~GlTextWindow() override;
 
+    // The control's area inside this window (logical pixels from the top left): it sets the
+    // text's size and centre, while the text is drawn on the whole window.
+    void setArea(const QRect& area) { area_ = area; }
     // Posts one repaint unless one is already waiting.
     void scheduleRepaint();
     // Draws the current state off screen at the control's size and reads it back.
@@ -52,6 +56,7 @@ protected:
 private:
     bool makeCurrent();
     int samplesFor(const QSize& size) const;
+    ScreenRect areaInPixels(int heightPx) const;
     void paintOnScreen();
     bool paintDamageOnly(const FramePose& pose);
     bool paintSmoothed(const FramePose& pose);
@@ -67,6 +72,7 @@ private:
     int smallAreaSamples_;
     std::unique_ptr<OffscreenFrame> smoothFrame_;   // multisampled, for small areas
     bool repaintPosted_ = false;
+    QRect area_;
 
     // On a software renderer a frame redraws and sends to the screen only the pixels that the
     // text covers now or covered last time; the rest of the picture stays as it is.

@@ -34,6 +34,15 @@ Mat4 Mat4::Perspective(float tanHalfFovY, float aspect, float nearPlane, float f
     return p;
 }
 
+Mat4 Mat4::PlaneMap(float scaleX, float scaleY, float shiftX, float shiftY) {
+    Mat4 p;
+    p.at(0, 0) = scaleX;
+    p.at(1, 1) = scaleY;
+    p.at(0, 3) = shiftX;
+    p.at(1, 3) = shiftY;
+    return p;
+}
+
 void Mat4::translate(float x, float y, float z) {
     for (int row = 0; row < 4; ++row) at(row, 3) += at(row, 0) * x + at(row, 1) * y + at(row, 2) * z;
 }

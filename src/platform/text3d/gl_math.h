@@ -23,6 +23,9 @@ class Mat4 {
 public:
     Mat4() = default;   // the identity
     static Mat4 Perspective(float tanHalfFovY, float aspect, float nearPlane, float farPlane);
+    // Scales x and y of clip space and moves them by that many w: a picture's normalised
+    // coordinates mapped into a larger picture's, depth untouched.
+    static Mat4 PlaneMap(float scaleX, float scaleY, float shiftX, float shiftY);
 
     void translate(float x, float y, float z);
     void rotate(float degrees, float x, float y, float z);   // about a unit axis

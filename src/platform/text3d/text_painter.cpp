@@ -21,9 +21,9 @@ void TextPainter::stop() {
     renderer_.reset();
 }
 
-FramePose TextPainter::pose(int widthPx, int heightPx) const {
+FramePose TextPainter::pose(int widthPx, int heightPx, const ScreenRect& area) const {
     return {state_.positionZ(), state_.angleX(),      state_.angleY(),      state_.angleZ(),
-            state_.textColor(), state_.backgroundColor(), std::max(widthPx, 1), std::max(heightPx, 1)};
+            state_.textColor(), state_.backgroundColor(), std::max(widthPx, 1), std::max(heightPx, 1), area};
 }
 
 void TextPainter::prepare(const FramePose& pose) {

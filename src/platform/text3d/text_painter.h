@@ -25,7 +25,9 @@ public:
     // Forgets the renderer without touching a context that is gone.
     void drop() { renderer_.reset(); }
 
-    FramePose pose(int widthPx, int heightPx) const;
+    // The pose of a frame on a surface of this size, the text measured on `area` inside it
+    // (empty: the whole surface).
+    FramePose pose(int widthPx, int heightPx, const ScreenRect& area = {}) const;
     // Uploads the meshes this pose needs.
     void prepare(const FramePose& pose);
     TextRenderer& renderer() { return *renderer_; }

@@ -28,9 +28,19 @@ float Channel(std::int32_t colour, int shift) {
 
 // Only the near and far planes depend on the text's place: they hug it, so that the depth
 // buffer's steps are spent on the text alone. Where the text lands on screen does not change.
-Mat4 Projection(int widthPx, int heightPx, float nearPlane, float farPlane) {
-    const float aspect = static_cast<float>(std::max(widthPx, 1)) / std::max(heightPx, 1);
-    return Mat4::Perspective(camera::kTanHalfFovX / aspect, aspect, nearPlane, farPlane);
+// The lens is the area's; the surface's frustum holds the area's as the same sub-rectangle,
+// so the area's part of the picture is what it would be on its own.
+Mat4 Projection(const FramePose& pose, float nearPlane, float farPlane) {
+    const ScreenRect area = pose.measuredArea();
+    const float areaWidth = static_cast<float>(std::max(area.width, 1));
+    const float areaHeight = static_cast<float>(std::max(area.height, 1));
+    const float aspect = areaWidth / areaHeight;
+    const Mat4 lens = Mat4::Perspective(camera::kTanHalfFovX / aspect, aspect, nearPlane, farPlane);
+    const float width = static_cast<float>(std::max(pose.widthPx, 1));
+    const float height = static_cast<float>(std::max(pose.heightPx, 1));
+    const Mat4 place = Mat4::PlaneMap(areaWidth / width, areaHeight / height, (2 * area.x + areaWidth) / width - 1,
+                                      (2 * area.y + areaHeight) / height - 1);
+    return place * lens;
 }
 
 // The shaders spell precision the way OpenGL ES wants it; desktop OpenGL has no such words
@@ -256,7 +266,7 @@ int TextRenderer::levelFor(const FramePose& pose) const {
     const auto depths = viewDepths(modelView(pose));
     if (!depths) return 0;
     // One scene unit at distance d spans width / (2 d tan(fov/2)) pixels, across and up alike.
-    const double pixelsPerEm = unitsPerEm_ * pose.widthPx / (2.0 * depths->first * camera::kTanHalfFovX);
+    const double pixelsPerEm = unitsPerEm_ * pose.measuredArea().width / (2.0 * depths->first * camera::kTanHalfFovX);
     return detail_levels::ForPixelsPerEm(pixelsPerEm);
 }
 
@@ -266,7 +276,7 @@ std::optional<ScreenTiles> TextRenderer::coverage(const FramePose& pose) const {
     if (indexCount(level) == 0) return tiles;
     const Mat4 toView = modelView(pose);
     if (!viewDepths(toView)) return std::nullopt;
-    const Mat4 toClip = Projection(pose.widthPx, pose.heightPx, camera::kNear, camera::kFar) * toView;
+    const Mat4 toClip = Projection(pose, camera::kNear, camera::kFar) * toView;
     const auto pixelX = [&](float x) { return static_cast<int>(std::floor((x + 1) / 2 * pose.widthPx)); };
     const auto pixelY = [&](float y) { return static_cast<int>(std::floor((y + 1) / 2 * pose.heightPx)); };
     for (const Box& box : pieces_[level]) {
@@ -338,7 +348,7 @@ void TextRenderer::drawText(const FramePose& pose, int depthBand) {
 
     const GpuMesh& mesh = *meshes_[level];
     gl_->UseProgram(program_);
-    const Mat4 toClip = Projection(pose.widthPx, pose.heightPx, nearPlane, farPlane) * toView;
+    const Mat4 toClip = Projection(pose, nearPlane, farPlane) * toView;
     gl_->UniformMatrix4fv(modelViewProjectionLocation_, 1, GL_FALSE, toClip.data());
     gl_->UniformMatrix3fv(normalMatrixLocation_, 1, GL_FALSE, toView.normalMatrix().m.data());
     gl_->Uniform3f(colourLocation_, Channel(pose.textColor, 0), Channel(pose.textColor, 8),

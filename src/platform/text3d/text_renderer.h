@@ -14,8 +14,10 @@
 
 namespace tavro {
 
-// What one frame shows: the pose of the text and its colours (0x00BBGGRR), and the pixel size of
-// the area drawn into.
+// What one frame shows: the pose of the text and its colours (0x00BBGGRR), the pixel size of
+// the surface drawn into, and the area inside it (origin at the bottom left, as OpenGL counts)
+// that sets the text's size and centre; an empty area is the whole surface. The text is drawn
+// on the whole surface, so whatever of it turns or zooms past the area's edges still shows.
 struct FramePose {
     double positionZ = 0;
     double angleX = 0;
@@ -25,10 +27,14 @@ struct FramePose {
     std::int32_t backgroundColor = 0;
     int widthPx = 1;
     int heightPx = 1;
+    ScreenRect area;
+
+    ScreenRect measuredArea() const { return area.isEmpty() ? ScreenRect{0, 0, widthPx, heightPx} : area; }
 };
 
-// The camera: a perspective view from +z towards the origin with a fixed horizontal field of view,
-// so that the text fills the same share of the width whatever the area's shape. The scale puts the
+// The camera: a perspective view from +z towards the origin with a fixed horizontal field of view
+// across the area, so that the text fills the same share of the area's width whatever its shape;
+// the surface around the area sees on past its edges with the same lens. The scale puts the
 // widest message across most of the width at PositionZ -4; the whole zoom range from -20.3 to +1.3
 // stays beyond the near plane, however the text is turned.
 namespace camera {

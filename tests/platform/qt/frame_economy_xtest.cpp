@@ -58,9 +58,9 @@ protected:
     }
 
     std::unique_ptr<GlTextControl> makeControl(const FontRequest& font, QRect place, bool smooth = true,
-                                               bool levelsOfDetail = true) {
+                                               bool levelsOfDetail = true, QWidget* parent = nullptr) {
         auto control = std::make_unique<GlTextControl>(
-            host_.get(), TextControlOptions{font, kTwips, kTwips, smooth, levelsOfDetail});
+            parent ? parent : host_.get(), TextControlOptions{font, kTwips, kTwips, smooth, levelsOfDetail});
         EXPECT_TRUE(control->write(p::Left, place.x() * kTwips));
         EXPECT_TRUE(control->write(p::Top, place.y() * kTwips));
         EXPECT_TRUE(control->write(p::Width, place.width() * kTwips));
@@ -112,9 +112,15 @@ TEST_F(FrameEconomyTest, KeptFramesAcrossBandsLevelsAndTextsMatchAWholeRedraw) {
 }
 
 TEST_F(FrameEconomyTest, PreviewSizedAreaHasSmoothEdgesOnScreenAndInGrabs) {
-    const QRect place(11, 10, 103, 77);
-    auto smooth = makeControl({"Arial", false}, place);
-    auto plain = makeControl({"Arial", false}, place.translated(200, 0), false);
+    // Each on a preview's picture of its own, whose whole surface the control draws on.
+    const QRect place(0, 0, 103, 77);
+    QWidget smoothPicture(host_.get()), plainPicture(host_.get());
+    smoothPicture.setGeometry(place.translated(11, 10));
+    plainPicture.setGeometry(place.translated(211, 10));
+    smoothPicture.show();
+    plainPicture.show();
+    auto smooth = makeControl({"Arial", false}, place, true, true, &smoothPicture);
+    auto plain = makeControl({"Arial", false}, place, false, true, &plainPicture);
     for (GlTextControl* control : {smooth.get(), plain.get()}) {
         ASSERT_TRUE(control->write(p::Text, std::string("Orvanel")));
         ASSERT_TRUE(control->write(p::TextColor, std::int32_t{0xFFFFFF}));

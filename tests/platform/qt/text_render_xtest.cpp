@@ -254,8 +254,13 @@ TEST_F(TextRenderTest, WritesRepaintOnceAtTheNextPumpAndPlaceTheWidget) {
     ASSERT_TRUE(control_->write(p::Top, 1620));
     ASSERT_TRUE(control_->write(p::Width, 13440));
     ASSERT_TRUE(control_->write(p::Height, 7560));
-    EXPECT_EQ(control_->widget()->geometry(), QRect(192, 108, 896, 504));
+    // The place measures the text; the GL window covers the whole host, so nothing of the
+    // text is cut at the place's edges.
+    EXPECT_EQ(control_->widget()->geometry(), control_->widget()->parentWidget()->rect());
     EXPECT_EQ(control_->grabFrame().size(), QSize(896, 504));
+    PropertyValue left;
+    ASSERT_TRUE(control_->read(p::Left, left));
+    EXPECT_EQ(left, PropertyValue(std::int32_t{2880}));
     ASSERT_TRUE(control_->write(p::Visible, false));
     EXPECT_FALSE(control_->widget()->isVisible());
     ASSERT_TRUE(control_->write(p::Visible, true));

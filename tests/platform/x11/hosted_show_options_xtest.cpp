@@ -38,7 +38,8 @@ class HostedShowOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(x.ok()) << "no X server"; }
 
-    // The text control's window: the one window inside ours, inside the host's.
+    // The text control's window: the one window inside ours, inside the host's. It covers the
+    // host's window, so that text turned or zoomed past its share is not cut.
     std::optional<XConnection::Geometry> textArea(const HostWindow& host) {
         const auto ours = x.children(host.id());
         if (ours.empty()) return std::nullopt;
@@ -70,6 +71,7 @@ TEST_F(HostedShowOptionsTest, SizeGivesTheTextItsShareOfTheWindowOverTheStoredSi
         {{"-size", "70%"}, kWidth * 70 / 100},
         {{}, kWidth * 90 / 100},  // nothing given: the stored 90 %
     };
+    std::vector<int> widest;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.empty() ? "stored" : c.options.back());
         HostWindow host(x, 0, 0, kWidth, kHeight);
@@ -77,12 +79,21 @@ TEST_F(HostedShowOptionsTest, SizeGivesTheTextItsShareOfTheWindowOverTheStoredSi
         ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
         const auto area = textArea(host);
         ASSERT_TRUE(area);
-        EXPECT_NEAR(area->width, c.expectedWidth, 1);
-        EXPECT_NEAR(area->height, kHeight * c.expectedWidth / kWidth, 1);
-        const QRect lit = LitBounds(x.grab(host.id()));
-        EXPECT_TRUE(QRect(area->x, area->y, area->width, area->height).contains(lit))
-            << "the text is drawn outside its share of the window";
+        EXPECT_EQ(QRect(area->x, area->y, area->width, area->height), QRect(0, 0, kWidth, kHeight));
+        // The share is the text's measure: over a few frames its widest reach grows with it,
+        // and it turns and swings about the window's middle.
+        int reach = 0;
+        for (const QImage& shot : frames(host, 8, milliseconds(150))) {
+            const QRect lit = LitBounds(shot);
+            if (lit.isEmpty()) continue;
+            reach = std::max(reach, lit.width());
+            EXPECT_LE(std::abs(lit.center().x() - kWidth / 2), c.expectedWidth / 6);
+            EXPECT_LE(std::abs(lit.center().y() - kHeight / 2), kHeight * c.expectedWidth / kWidth / 6);
+        }
+        std::printf("share %d px: widest text %d px\n", c.expectedWidth, reach);
+        widest.push_back(reach);
     }
+    EXPECT_LT(widest[0], widest[2]) << "a share of 50 % shows the text as wide as one of 90 %";
 }
 
 // Green alone: every lit pixel, shaded or not, is a green one.

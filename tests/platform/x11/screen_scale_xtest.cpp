@@ -67,7 +67,8 @@ int FewestMixedBlocks(const QImage& image, const QRect& area) {
     return fewest;
 }
 
-// The show's text: lit pixels inside `box` only (the text control's place), centred in it.
+// The show's text centred in `box` (the text control's place), which it may reach past as it
+// turns and zooms near.
 void ExpectTextCentredIn(const QImage& shot, const QRect& area, const QRect& box) {
     const QImage inside = shot.copy(area);
     const QRect lit = LitBounds(inside).translated(area.topLeft());
@@ -75,7 +76,6 @@ void ExpectTextCentredIn(const QImage& shot, const QRect& area, const QRect& box
     std::printf("text %dx%d+%d+%d, centre (%d, %d); expected inside %dx%d+%d+%d, centre (%d, %d)\n",
                 lit.width(), lit.height(), lit.x(), lit.y(), lit.center().x(), lit.center().y(),
                 box.width(), box.height(), box.x(), box.y(), box.center().x(), box.center().y());
-    EXPECT_TRUE(box.adjusted(-2, -2, 2, 2).contains(lit)) << "text outside its place";
     // The text turns and swings about the middle of its place; its bounds stay near it.
     EXPECT_LE(std::abs(lit.center().x() - box.center().x()), box.width() / 8);
     EXPECT_LE(std::abs(lit.center().y() - box.center().y()), box.height() / 8);

@@ -106,7 +106,10 @@ TEST_P(TwoOutputs, LoweringChangesThePrimaryOutputAloneAndPutsEverythingBack) {
     const int w = 800 * 60 / 100;
     const int h = 600 * 60 / 100;
     const QRect box(monitor.x() + (800 - w) / 2, (600 - h) / 2, w, h);
-    EXPECT_TRUE(box.adjusted(-2, -2, 2, 2).contains(lit)) << "text outside its place";
+    // Turned or near, the text may reach past its place, never off its monitor.
+    EXPECT_TRUE(monitor.contains(lit)) << "text off the lowered monitor";
+    EXPECT_LE(std::abs(lit.center().x() - box.center().x()), box.width() / 8);
+    EXPECT_LE(std::abs(lit.center().y() - box.center().y()), box.height() / 8);
 
     xtest::RunTool("xdotool", {"key", "space"}, display);
     ASSERT_TRUE(saver.finishesWithin(5000));
