@@ -14,21 +14,8 @@
 namespace tavro::winetest {
 namespace {
 
-class WinePreview : public ::testing::Test {
+class WinePreview : public WineSessionTest {
 protected:
-    static void SetUpTestSuite() {
-        if (QFile::exists(Scr())) session = new WineSession();
-    }
-    static void TearDownTestSuite() {
-        delete session;
-        session = nullptr;
-    }
-    void SetUp() override {
-        if (session == nullptr)
-            GTEST_SKIP() << "no Windows build at " << WindowsBuild().toStdString();
-        ASSERT_TRUE(session->ready()) << "no Wine prefix";
-    }
-
     // Runs the host with an action; its report as name -> numbers.
     static QMap<QString, QList<int>> host(const QString& action) {
         const QString report = session->scratch("report-" + action + ".txt");
@@ -75,7 +62,6 @@ protected:
         EXPECT_EQ(notBlue, 0);
     }
 
-    static inline WineSession* session = nullptr;
 };
 
 TEST_F(WinePreview, EndsWhenTheHostDestroysItsWindow) {

@@ -38,19 +38,11 @@ Lit FindLit(const QImage& image) {
     return lit;
 }
 
-class WineSaver : public ::testing::Test {
+class WineSaver : public WineSessionTest {
 protected:
-    static void SetUpTestSuite() {
-        if (QFile::exists(Scr())) session = new WineSession();
-    }
-    static void TearDownTestSuite() {
-        delete session;
-        session = nullptr;
-    }
     void SetUp() override {
-        if (session == nullptr)
-            GTEST_SKIP() << "no Windows build at " << WindowsBuild().toStdString();
-        ASSERT_TRUE(session->ready()) << "no Wine prefix";
+        WineSessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(session->importSettings({}, {}));
     }
 
@@ -82,7 +74,6 @@ protected:
         return QImage(path);
     }
 
-    static inline WineSession* session = nullptr;
 };
 
 enum class Input { Key, ShiftAlone, Click, PointerMove };

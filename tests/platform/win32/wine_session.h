@@ -174,4 +174,23 @@ private:
     std::unique_ptr<QProcess> keeper_;
 };
 
+// A suite whose tests share one Wine session; they skip where no Windows build was made.
+class WineSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (QFile::exists(Scr())) session = new WineSession();
+    }
+    static void TearDownTestSuite() {
+        delete session;
+        session = nullptr;
+    }
+    void SetUp() override {
+        if (session == nullptr)
+            GTEST_SKIP() << "no Windows build at " << WindowsBuild().toStdString();
+        ASSERT_TRUE(session->ready()) << "no Wine prefix";
+    }
+
+    static inline WineSession* session = nullptr;
+};
+
 }  // namespace tavro::winetest
