@@ -33,6 +33,7 @@
 #include "platform/freetype/freetype_glyph_source.h"
 #include "platform/text3d/text_mesh_builder.h"
 #include "platform/text3d/text_renderer.h"
+#include "saver_motion.h"
 
 namespace {
 
@@ -48,19 +49,6 @@ double CpuSeconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
 }
-
-// The motion the saver gives the text with effect 6: all three axes, the low zoom range.
-struct Motion {
-    double angleX = 0, angleY = 0, angleZ = 0, positionZ = -4, zoomStep = -0.3;
-    void step() {
-        angleX += 5.1;
-        angleY += 5.1;
-        angleZ += 5.1;
-        if (positionZ < -8) zoomStep = 0.3;
-        if (positionZ > -4) zoomStep = -0.3;
-        positionZ += zoomStep;
-    }
-};
 
 QMatrix4x4 Projection() {
     const float aspect = static_cast<float>(kWidth) / kHeight;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/win32/wgl_text_control.h"
+#include "saver_motion.h"
 
 namespace {
 
@@ -23,19 +24,6 @@ using namespace tavro;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kTwips = 15;
-
-// The motion the saver gives the text with effect 6: all three axes, the low zoom range.
-struct Motion {
-    double angleX = 0, angleY = 0, angleZ = 0, positionZ = -4, zoomStep = -0.3;
-    void step() {
-        angleX += 5.1;
-        angleY += 5.1;
-        angleZ += 5.1;
-        if (positionZ < -8) zoomStep = 0.3;
-        if (positionZ > -4) zoomStep = -0.3;
-        positionZ += zoomStep;
-    }
-};
 
 void PumpOnce() {
     MSG message;
