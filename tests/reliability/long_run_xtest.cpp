@@ -13,6 +13,10 @@
 // (200 by default; scripts/long-run.sh passes more) and at most 90 s longer. Changes come 5 s
 // apart, so the default run takes about 200 s.
 //
+// The growth is measured over the second round of messages: the first round builds the glyphs
+// of each message at each level of detail once, which may well come after the first minute,
+// while the second round shows the same twenty again, so anything it adds is kept for nothing.
+//
 // The saver runs with two malloc arenas. glibc opens another arena whenever a thread finds the
 // others locked (the renderer's threads allocate too), so without a bound the resident size
 // grows with how busy the machine is (+2.5 MB on a loaded machine, +0.4 to 1.3 MB on a quiet
@@ -92,7 +96,7 @@ TEST(LongRun, EveryMessageMoreThanOnceAndNoMemoryGrowth) {
     int colour = 0, changes = 0, unreadable = 0, samples = 0;
     std::set<int> coloursSeen;
     std::vector<double> changeTimes;
-    long firstMinuteKb = 0, peakKb = 0;
+    long firstMinuteKb = 0, firstRoundKb = 0, peakKb = 0;
     const auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
     const auto enough = [&] {
         return elapsed() >= seconds && (changes >= 2 * kMessages - 1 || elapsed() >= seconds + 90);
@@ -114,6 +118,7 @@ TEST(LongRun, EveryMessageMoreThanOnceAndNoMemoryGrowth) {
         const long kb = saver.residentKb().value_or(0);
         peakKb = std::max(peakKb, kb);
         if (firstMinuteKb == 0 && elapsed() >= 60) firstMinuteKb = kb;
+        if (firstRoundKb == 0 && changes >= kMessages) firstRoundKb = kb;
         std::this_thread::sleep_for(milliseconds(1000));
     }
     const long endKb = saver.residentKb().value_or(0);
@@ -128,15 +133,15 @@ TEST(LongRun, EveryMessageMoreThanOnceAndNoMemoryGrowth) {
                                ? (changeTimes.back() - changeTimes.front()) / (changeTimes.size() - 1)
                                : 0;
     std::printf("long run: %.0f s, %d samples (%d edge-on), %d message changes (%.2f s apart on "
-                "average), %zu colours seen; VmRSS after 1 min %ld kB, at the end %ld kB "
-                "(growth %ld kB), peak %ld kB; CPU time %lld ms\n",
+                "average), %zu colours seen; VmRSS after 1 min %ld kB, after the first round of "
+                "messages %ld kB, at the end %ld kB (growth %ld kB), peak %ld kB; CPU time %lld ms\n",
                 ranFor, samples, unreadable, changes, meanGap, coloursSeen.size(), firstMinuteKb,
-                endKb, endKb - firstMinuteKb, peakKb,
+                firstRoundKb, endKb, endKb - firstRoundKb, peakKb,
                 static_cast<long long>(saver.cpuTime().count()));
     EXPECT_GE(changes, 2 * kMessages - 1) << "not every message was shown twice";
     EXPECT_EQ(coloursSeen.size(), 7u);
-    ASSERT_GT(firstMinuteKb, 0);
-    EXPECT_LE(endKb - firstMinuteKb, kMostGrowthKb);
+    ASSERT_GT(firstRoundKb, 0);
+    EXPECT_LE(endKb - firstRoundKb, kMostGrowthKb);
 }
 
 }  // namespace
