@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "dialog/centring.h"
 #include "dialog/dialog_layout.h"
@@ -247,6 +248,16 @@ void SettingsDialog::cmdHelp_Click() {
 
 // ----- General tab -----
 
+// The count box decides the seconds the moment it is filled, so a stored count that does not
+// read back as the stored total (a damaged or hand-edited count) would replace an interval the
+// user never saw: such an interval is shown as the default and kept, like a refused value.
+bool SettingsDialog::CountGives(const std::string& count, std::int16_t unit, std::int32_t total) {
+    const auto number = ReadInt16(count);
+    if (!number) return false;
+    const auto seconds = SettingsStore::TotalSeconds(*number, unit);
+    return seconds && *seconds == total;
+}
+
 // Every key is read, even after one that its control refuses: that control keeps its default,
 // the key is kept out of saves (kept_) until the user replaces it, and the keys after it load as
 // usual. So the dialog shows every valid stored choice and loses none it could not show.
@@ -255,7 +266,7 @@ void SettingsDialog::loadInterval(IntervalEditor& editor, const IntervalKeys& na
     const std::string count = store_.ReadGeneralText(names.count, defaults::kCount);
     const auto unit = store_.ReadGeneral16(names.unit, defaults::kUnitIndex);
     editor.unit.fill(kUnitLabels);
-    if (total && unit && editor.unit.holds(*unit)) {
+    if (total && unit && editor.unit.holds(*unit) && CountGives(count, *unit, *total)) {
         editor.seconds = *total;
         editor.unit.setIndex(*unit);
         editor.count.setText(count);
@@ -274,6 +285,7 @@ void SettingsDialog::restoreInterval(IntervalEditor& editor) {
 
 void SettingsDialog::LoadGeneralSettings() {
     loadInterval(textEditor_, kTextKeys);
+    std::vector<std::string_view> refusedColours;
     for (int position = 1; position <= 7; ++position) {
         const std::string_view name = kColourNames[position - 1];
         const std::string_view fallback = defaults::kColourEnabled[position - 1];
@@ -282,9 +294,10 @@ void SettingsDialog::LoadGeneralSettings() {
         if (refused) flag = ReadInt16(fallback);
         colourBoxes_[position - 1].setValue(*flag);
         settings_.colourFlag(position) = *flag;
-        // Kept only now: the box's own Click above counts as an edit and releases its key.
-        if (refused) kept_.insert(name);
+        if (refused) refusedColours.push_back(name);
     }
+    // Kept only now: each box's own Click above counts as an edit and releases the colours.
+    for (std::string_view name : refusedColours) kept_.insert(name);
     loadInterval(colourEditor_, kColourKeys);
 }
 
@@ -320,9 +333,12 @@ void SettingsDialog::countChanged(IntervalEditor& editor) {
     markGeneralChanged({names.total, names.count, names.unit});
 }
 
+// The colours are one choice: once the user changes a box, every box is saved as shown, so a
+// colour kept from the file (a value no box can show) never stands in for one shown ticked.
 void SettingsDialog::colourBoxClicked(int position) {
     settings_.colourFlag(position) = static_cast<std::int16_t>(colourBoxes_[position - 1].value());
-    markGeneralChanged({kColourNames[position - 1]});
+    markGeneralChanged({});
+    for (std::string_view name : kColourNames) kept_.erase(name);
     KeepOneColour();
 }
 

@@ -120,6 +120,7 @@ private:
     static const IntervalKeys kColourKeys;
     void loadInterval(IntervalEditor& editor, const IntervalKeys& names);
     void restoreInterval(IntervalEditor& editor);
+    static bool CountGives(const std::string& count, std::int16_t unit, std::int32_t total);
     void reportFailedSave();
 
     ListModel& list(ControlId id);

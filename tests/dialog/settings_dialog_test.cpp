@@ -256,7 +256,8 @@ TEST_P(RefusedValueTest, ShowsTheDefaultThereLoadsTheRestAndSavesKeepTheStoredVa
     EXPECT_EQ(d.selectedResolution(), kept("Auto Res") ? 0 : 1);
     EXPECT_EQ(d.keptKeys().size(), GetParam().keptKeys.size());
 
-    // An edit elsewhere on each tab, then Apply on each and OK: the damaged value stays stored.
+    // An edit elsewhere on each tab, then Apply on each and OK: the damaged value stays stored,
+    // but for a colour, which the click on Yellow saves as shown with the others.
     d.userChoosesItem(C::cboReduce, 6);
     d.cmdApply_Click();
     d.userSelectsTab(Tab::General);
@@ -265,6 +266,10 @@ TEST_P(RefusedValueTest, ShowsTheDefaultThereLoadsTheRestAndSavesKeepTheStoredVa
     const char* section = IsAdvanced() ? kAdvanced : kGeneral;
     for (const char* key : GetParam().keptKeys) {
         if (std::string(key) == "Reduce") continue;  // the user's own choice, below
+        if (std::string(key) == "Red" || std::string(key) == "Cyan") {
+            EXPECT_EQ(service.get(section, key), "1") << key << " shown ticked";
+            continue;
+        }
         EXPECT_EQ(service.get(section, key), before.get(section, key)) << key;
     }
     EXPECT_EQ(service.get(kGeneral, "Yellow"), "0");
@@ -318,6 +323,43 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name + "_" + std::to_string(info.index);
     });
+
+// A colour value no box can show loads as the box's default; once the user edits the colours,
+// the file enables exactly the boxes shown ticked, so it never ends with no colour at all.
+TEST_F(DialogTest, AColourShownTickedIsSavedEnabledOnceTheColoursAreEdited) {
+    service.put(kGeneral, "Yellow", "-1");
+    SettingsDialog& d = open();
+    EXPECT_EQ(boxes(), "1110111");
+    for (ControlId box : {C::chkBlue, C::chkGreen, C::chkRed, C::chkCyan, C::chkMagenta}) {
+        d.userClicksCheckBox(box);
+    }
+    EXPECT_EQ(boxes(), "0000100");
+    d.cmdApply_Click();
+    std::string saved;
+    for (const char* name : {"Blue", "Green", "Red", "White", "Yellow", "Cyan", "Magenta"}) {
+        saved += service.get(kGeneral, name);
+    }
+    EXPECT_EQ(saved, "0000100");
+}
+
+// The count box decides the seconds: a stored count that does not give the stored total would
+// replace, at the first save, an interval the user never saw.
+TEST_F(DialogTest, AnIntervalWhoseCountDisagreesIsShownAsTheDefaultAndKept) {
+    for (const std::string& count : std::vector<std::string>{"abc", "7", std::string(3 << 20, '4'), ""}) {
+        SCOPED_TRACE(count.substr(0, 8));
+        service = testing::MemorySettingsService{};
+        service.put(kGeneral, "Color TotSec", "40");
+        service.put(kGeneral, "Color Sec", count);
+        SettingsDialog& d = open();
+        EXPECT_EQ(d.countText(C::txtChgCol), "30");
+        EXPECT_EQ(settings.colourIntervalSeconds, 30);
+        d.userStepsUpDown(C::udText, 1);
+        d.cmdOK_Click();
+        EXPECT_EQ(service.get(kGeneral, "Color TotSec"), "40");
+        EXPECT_EQ(service.get(kGeneral, "Color Sec"), count);
+        EXPECT_EQ(service.get(kGeneral, "Text TotSec"), "35");
+    }
+}
 
 TEST_F(DialogTest, ReplacingAKeptValueSavesTheUsersChoice) {
     service.put(kAdvanced, "Speed", "12");

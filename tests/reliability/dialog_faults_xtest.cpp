@@ -14,18 +14,22 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "platform/qt/ini_settings_service.h"
+#include "platform/qt/up_down_arrows.h"
 #include "platform/linux/linux_system_layer.h"
 #include "program_run.h"
 
@@ -216,6 +220,52 @@ TEST_F(DialogFaults, AnUnreadableFileIsNeverOverwrittenWithDefaults) {
     EXPECT_EQ(warnings.size(), 1);
     EXPECT_TRUE(FileChanges(before, Snapshot(folders.config)).empty())
         << Lines(FileChanges(before, Snapshot(folders.config)));
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+    return ("\n" + text + "\n").find("\n" + line + "\n") != std::string::npos;
+}
+
+// A colour interval whose count is damaged shows the default; a save after an edit of the
+// message interval alone leaves the stored colour interval as it was.
+TEST_F(DialogFaults, ADamagedColourIntervalIsNeverSavedAsAnIntervalNobodySaw) {
+    for (const std::string& count : {std::string("abc"), std::string(3 << 20, 'x')}) {
+        SCOPED_TRACE(count.substr(0, 8));
+        folders.writeSettings("[Orvanel Tavro SS - Settings - General]\nColor%20TotSec=40\nColor%20Sec=" +
+                              count + "\n");
+        open();
+        auto* arrows = qobject_cast<dialog::UpDownArrows*>(form->widget(ControlId::udText));
+        ASSERT_NE(arrows, nullptr);
+        QTest::mouseClick(arrows->upButton(), Qt::LeftButton);
+        ASSERT_TRUE(okCloses()) << warnings.join(" | ").toStdString();
+        const std::string saved = FileText(folders.settingsFile());
+        EXPECT_TRUE(HasLine(saved, "Color%20TotSec=40")) << saved.substr(0, 600);
+        EXPECT_TRUE(HasLine(saved, "Text%20TotSec=35")) << saved.substr(0, 600);
+        EXPECT_TRUE(HasLine(saved, "Color%20Sec=" + count)) << "the stored count was replaced";
+    }
+}
+
+// Yellow=-1 shows ticked: unticking every other colour and Apply saves Yellow enabled.
+TEST_F(DialogFaults, TheColourShownTickedIsTheColourSaved) {
+    folders.writeSettings("[Orvanel Tavro SS - Settings - General]\nYellow=-1\n");
+    open();
+    for (ControlId box : {ControlId::chkBlue, ControlId::chkGreen, ControlId::chkRed,
+                          ControlId::chkCyan, ControlId::chkMagenta}) {
+        click(box);
+    }
+    form->grab().save(QString::fromStdString(ScreenshotFolder() + "/dialog_yellow_only.png"));
+    click(ControlId::cmdApply);
+    QTest::qWait(100);
+    const std::string saved = FileText(folders.settingsFile());
+    for (const char* line : {"Blue=0", "Green=0", "Red=0", "White=0", "Yellow=1", "Cyan=0",
+                             "Magenta=0"}) {
+        EXPECT_TRUE(HasLine(saved, line)) << line << " in\n" << saved;
+    }
 }
 
 TEST_F(DialogFaults, HelpIsNeverTakenFromTheCurrentFolder) {
