@@ -273,6 +273,7 @@ TEST_F(SettingsFormTest, DefaultsOnALowEndWindows95Machine) {
     store_("Settings - General", "White", "1");
     store_("Settings - General", "Color Min Idx", "1");
     store_("Settings - General", "Color Sec", "2");
+    store_("Settings - General", "Color TotSec", "120");
     store_("Settings - Advanced", "Viewport", "4");
     store_("Settings - Advanced", "Auto Res", "1");
     open();
@@ -549,8 +550,11 @@ TEST_P(DamagedValueTest, EveryOtherChoiceLoadsAndAnApplyKeepsTheDamagedValue) {
     EXPECT_EQ(get<QCheckBox>(C::chkCyan)->isChecked(), damaged("Cyan"));
     click(C::chkYellow);
     click(C::cmdApply);
-    // The damaged value stays as stored, unless it was the user's own edit.
-    EXPECT_EQ(stored(GetParam().section, GetParam().key), damaged("Reduce") ? "2" : GetParam().value);
+    // The damaged value stays as stored, unless it was the user's own edit or a colour, which
+    // the click on Yellow saves as shown with the others.
+    const bool colour = damaged("Red") || damaged("Cyan");
+    EXPECT_EQ(stored(GetParam().section, GetParam().key),
+              damaged("Reduce") ? "2" : colour ? "1" : GetParam().value);
     EXPECT_EQ(stored("Settings - Advanced", "Reduce"), damaged("Reduce") ? "2" : "5");
     EXPECT_EQ(stored("Settings - General", "Yellow"), "0");
     EXPECT_EQ(stored("Settings - General", "White"), "1");
