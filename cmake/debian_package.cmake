@@ -11,7 +11,6 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${TAVRO_PACKAGE_RELEASE})
 set(CPACK_PACKAGE_CONTACT ${TAVRO_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAVRO_PACKAGE_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TAVRO_HOME_PAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver of solid, lit, three-dimensional text")
 set(CPACK_PACKAGE_DESCRIPTION "Tavro blacks the screen and shows twenty short messages as solid,
 lit, three-dimensional text that turns and swings nearer and farther, with
@@ -23,8 +22,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Shared libraries come from dpkg-shlibdeps; what the program loads at run time by name does not.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libgl1-mesa-dri, fonts-roboto-unhinted | fonts-lato, fonts-liberation2, fontconfig, qt6-qpa-plugins")
+# Mesa's drivers and fontconfig come with libGL and Qt, so they are not named again.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-roboto-unhinted | fonts-lato, fonts-liberation2, qt6-qpa-plugins")
+# Help and the Support tab's links open through xdg-open.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 # The debug symbols are not shipped: a user's package holds the program alone.
 set(CPACK_STRIP_FILES ON)
@@ -32,7 +33,7 @@ set(CPACK_STRIP_FILES ON)
 # What Debian asks of every package besides the program: the copyright file and the changelog,
 # in the package only (a source install into /usr/local is no Debian package).
 set(TAVRO_DEBIAN_DOC_DIR ${CMAKE_BINARY_DIR}/debian)
-configure_file(${PROJECT_SOURCE_DIR}/data/debian/copyright.in ${TAVRO_DEBIAN_DOC_DIR}/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/debian/copyright ${TAVRO_DEBIAN_DOC_DIR}/copyright COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/debian/changelog.in ${TAVRO_DEBIAN_DOC_DIR}/changelog.Debian @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/debian_docs.cmake.in ${TAVRO_DEBIAN_DOC_DIR}/debian_docs.cmake @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/debian_installed_size.cmake
