@@ -30,4 +30,7 @@ install(CODE "
   file(MAKE_DIRECTORY \"\${hack_dir}\")
   file(CREATE_LINK \"${hack_to_bin}\" \"\${hack_dir}/tavro\" SYMBOLIC)
   message(STATUS \"Installing: \${hack_dir}/tavro -> ${hack_to_bin}\")
+  # A link made here is not in install_manifest.txt unless it is added, and an uninstall by
+  # that list would leave it behind.
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${TAVRO_XSCREENSAVER_HACK_DIR}/tavro\")
 ")

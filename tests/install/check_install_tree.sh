@@ -51,6 +51,14 @@ if [ -f "$xml" ]; then
   [ "$command" = "tavro" ] || { echo "tavro.xml names '$command', not tavro"; failures=$((failures + 1)); }
 fi
 
+# install_manifest.txt is what a source install is removed by: it must name every file and link
+# the install made, the hack's link included (it lists them without DESTDIR).
+manifest="$build/install_manifest.txt"
+while read -r path; do
+  grep -qxF "${path#"$stage"}" "$manifest" ||
+    { echo "not in install_manifest.txt: ${path#"$stage"}"; failures=$((failures + 1)); }
+done < <(find "$stage" ! -type d)
+
 # Nothing of the build leaks into the tree.
 stray=$(find "$root" -name '*.a' -o -name '*.o' -o -name 'CMakeFiles' | head -n 5)
 [ -z "$stray" ] || { echo "build output installed: $stray"; failures=$((failures + 1)); }
