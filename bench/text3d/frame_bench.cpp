@@ -31,8 +31,8 @@
 #include "platform/qt/gl_text_window.h"
 #include "platform/freetype/font_locator.h"
 #include "platform/freetype/freetype_glyph_source.h"
-#include "platform/text3d/text_mesh_builder.h"
-#include "platform/text3d/text_renderer.h"
+#include "text3d/text_mesh_builder.h"
+#include "text3d/text_renderer.h"
 #include "saver_motion.h"
 
 namespace {

@@ -29,7 +29,7 @@
 
 #include "platform/freetype/font_locator.h"
 #include "platform/freetype/freetype_glyph_source.h"
-#include "platform/text3d/text_mesh_builder.h"
+#include "text3d/text_mesh_builder.h"
 
 #ifndef GL_RASTERIZER_DISCARD
 #define GL_RASTERIZER_DISCARD 0x8C89

@@ -1,6 +1,8 @@
 // The layout's include rule, read from the program's own sources:
-// - the logic folders (every folder of src/ but platform/) include no platform code but the
-//   ports of src/platform/ports/, and no toolkit or system header;
+// - the logic folders (every folder of src/ but platform/ and text3d/) include no platform code
+//   but the ports of src/platform/ports/, no renderer, and no toolkit or system header;
+// - text3d/, the renderer every platform's text control draws with, is built on the portable
+//   layer and the ports alone, and the platform layers that name it include it;
 // - each platform folder includes only the platform folders it is built on (portable C++ below
 //   POSIX and Qt, Qt below X11, all of Linux's below the Linux composition root, and Windows on
 //   its own), and only the system headers of what it is named for;
@@ -39,14 +41,23 @@ std::string FolderOf(const std::string& path) {
 
 bool IsPlatform(const std::string& folder) { return folder.rfind("platform/", 0) == 0; }
 bool IsPorts(const std::string& folder) { return folder == "platform/ports"; }
-bool IsLogic(const std::string& folder) { return !folder.empty() && !IsPlatform(folder); }
+bool IsRenderer(const std::string& folder) { return folder == "text3d"; }
+bool IsLogic(const std::string& folder) {
+    return !folder.empty() && !IsPlatform(folder) && !IsRenderer(folder);
+}
 
-// The platform folders each platform folder is built on, besides ports/ and the logic.
+// The name a platform folder's base table uses for a folder: "qt" for platform/qt, and the
+// renderer's own name.
+std::string LayerName(const std::string& folder) {
+    return IsPlatform(folder) ? folder.substr(9) : folder;
+}
+
+// The platform folders (and the renderer) each platform folder is built on, besides ports/ and
+// the logic.
 const std::map<std::string, std::set<std::string>>& PlatformBase() {
     static const std::map<std::string, std::set<std::string>> base = {
         {"portable", {}},
         {"posix", {"portable"}},
-        {"text3d", {"portable"}},
         {"freetype", {"portable", "text3d"}},
         {"glx", {"portable", "text3d"}},
         {"qt", {"portable", "text3d", "freetype", "glx"}},
@@ -68,10 +79,14 @@ std::string RefusalOf(const std::string& from, const std::string& header) {
     if (to.empty()) return "nothing includes the program's entry";
     if (IsPorts(from)) return "the ports include only ports";
     if (IsLogic(from)) {
+        if (IsRenderer(to)) return "logic draws through the text control port, not the renderer";
         return IsPlatform(to) ? "logic includes no platform code but the ports" : "";
     }
-    if (!IsPlatform(to)) return "";  // a platform layer uses the logic it serves
-    const std::string target = to.substr(9);
+    if (IsRenderer(from)) {
+        return to == "platform/portable" ? "" : "the renderer is built on the portable layer alone";
+    }
+    if (IsLogic(to)) return "";  // a platform layer uses the logic it serves
+    const std::string target = LayerName(to);
     if (from.empty()) {  // src/main.cpp: the Linux program's entry
         return kLinuxPlatforms.count(target) ? "" : "the Linux entry includes Linux's layers only";
     }
@@ -102,6 +117,8 @@ const std::vector<Dependency>& Dependencies() {
 }
 
 std::set<std::string> ForbiddenFor(const std::string& folder) {
+    // The GL headers of Windows need <windows.h> before them.
+    if (IsRenderer(folder)) return {"Qt", "X11", "GLX", "FreeType", "POSIX"};
     if (!IsPlatform(folder) || IsPorts(folder)) {
         if (folder.empty()) return {"Win32"};
         return {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType", "POSIX"};
@@ -109,8 +126,6 @@ std::set<std::string> ForbiddenFor(const std::string& folder) {
     static const std::map<std::string, std::set<std::string>> forbidden = {
         {"portable", {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType", "POSIX"}},
         {"posix", {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType"}},
-        // The GL headers of Windows need <windows.h> before them.
-        {"text3d", {"Qt", "X11", "GLX", "FreeType", "POSIX"}},
         {"freetype", {"Qt", "X11", "Win32", "GLX"}},
         {"glx", {"Qt", "Win32"}},
         {"qt", {"X11", "Win32"}},
@@ -219,7 +234,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"platform/x11", "platform/qt/saver_show.h", true},
                       RuleCase{"platform/win32", "platform/qt/saver_show.h", false},
                       RuleCase{"platform/win32", "platform/posix/local_time_of_day.h", false},
-                      RuleCase{"platform/win32", "platform/text3d/text_renderer.h", true},
+                      RuleCase{"platform/win32", "text3d/text_renderer.h", true},
+                      RuleCase{"platform/posix", "text3d/text_renderer.h", false},
+                      RuleCase{"display", "text3d/text_renderer.h", false},
+                      RuleCase{"text3d", "platform/ports/text_control.h", true},
+                      RuleCase{"text3d", "platform/qt/gl_text_window.h", false},
+                      RuleCase{"text3d", "display/display_state.h", false},
                       RuleCase{"platform/linux", "platform/x11/hosted_show.h", true},
                       RuleCase{"platform/linux", "platform/win32/settings_form.h", false},
                       RuleCase{"platform/cocoa", "platform/qt/saver_show.h", false},

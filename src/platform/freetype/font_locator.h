@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/text3d/font_request.h"
+#include "text3d/font_request.h"
 
 namespace tavro {
 

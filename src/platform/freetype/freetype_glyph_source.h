@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/freetype/font_locator.h"
-#include "platform/text3d/glyph_source.h"
+#include "text3d/glyph_source.h"
 
 namespace tavro {
 

@@ -3,7 +3,7 @@
 #include <ft2build.h>
 #include FT_OUTLINE_H
 
-#include "platform/text3d/glyph_outline.h"
+#include "text3d/glyph_outline.h"
 
 namespace tavro {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/text3d/screen_rect.h"
+#include "text3d/screen_rect.h"
 
 namespace tavro {
 

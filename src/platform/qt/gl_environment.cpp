@@ -1,6 +1,6 @@
 #include "platform/qt/gl_environment.h"
 
-#include "platform/text3d/gl_functions.h"
+#include "text3d/gl_functions.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

@@ -8,9 +8,9 @@
 #include "platform/freetype/freetype_glyph_source.h"
 #include "platform/qt/gl_environment.h"
 #include "platform/qt/gl_text_window.h"
-#include "platform/text3d/leveled_meshes.h"
-#include "platform/text3d/text_control_state.h"
-#include "platform/text3d/text_renderer.h"
+#include "text3d/leveled_meshes.h"
+#include "text3d/text_control_state.h"
+#include "text3d/text_renderer.h"
 
 namespace tavro {
 namespace {

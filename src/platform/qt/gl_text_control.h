@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "platform/ports/text_control.h"
-#include "platform/text3d/font_request.h"
+#include "text3d/font_request.h"
 
 namespace tavro {
 

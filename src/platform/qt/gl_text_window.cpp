@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/qt/gl_environment.h"
-#include "platform/text3d/text_control_state.h"
+#include "text3d/text_control_state.h"
 
 namespace tavro {
 namespace {

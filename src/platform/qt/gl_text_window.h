@@ -14,11 +14,11 @@
 #include <QWindow>
 
 #include "platform/glx/sub_buffer_copy.h"
-#include "platform/text3d/gl_functions.h"
-#include "platform/text3d/leveled_meshes.h"
-#include "platform/text3d/offscreen_frame.h"
-#include "platform/text3d/screen_tiles.h"
-#include "platform/text3d/text_painter.h"
+#include "text3d/gl_functions.h"
+#include "text3d/leveled_meshes.h"
+#include "text3d/offscreen_frame.h"
+#include "text3d/screen_tiles.h"
+#include "text3d/text_painter.h"
 
 namespace tavro {
 

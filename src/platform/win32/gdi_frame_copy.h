@@ -12,10 +12,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/text3d/gl_functions.h"
-#include "platform/text3d/offscreen_frame.h"
-#include "platform/text3d/screen_tiles.h"
-#include "platform/text3d/text_renderer.h"
+#include "text3d/gl_functions.h"
+#include "text3d/offscreen_frame.h"
+#include "text3d/screen_tiles.h"
+#include "text3d/text_renderer.h"
 
 namespace tavro {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/text3d/font_request.h"
-#include "platform/text3d/glyph_source.h"
+#include "text3d/font_request.h"
+#include "text3d/glyph_source.h"
 
 namespace tavro {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/text3d/gl_functions.h"
-#include "platform/text3d/leveled_meshes.h"
-#include "platform/text3d/offscreen_frame.h"
-#include "platform/text3d/text_control_state.h"
-#include "platform/text3d/text_painter.h"
+#include "text3d/gl_functions.h"
+#include "text3d/leveled_meshes.h"
+#include "text3d/offscreen_frame.h"
+#include "text3d/text_control_state.h"
+#include "text3d/text_painter.h"
 #include "platform/win32/gdi_frame_copy.h"
 #include "platform/win32/gdi_glyph_source.h"
 

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "platform/ports/text_control.h"
-#include "platform/text3d/font_request.h"
-#include "platform/text3d/frame_pixels.h"
+#include "text3d/font_request.h"
+#include "text3d/frame_pixels.h"
 
 namespace tavro {
 

@@ -1,4 +1,4 @@
-#include "platform/text3d/text_mesh_builder.h"
+#include "text3d/text_mesh_builder.h"
 
 #include "platform/freetype/font_locator.h"
 #include "platform/freetype/freetype_glyph_source.h"
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "../text3d/mesh_checks.h"
-#include "platform/text3d/utf8_decoder.h"
+#include "../../text3d/mesh_checks.h"
+#include "text3d/utf8_decoder.h"
 
 namespace tavro {
 namespace {

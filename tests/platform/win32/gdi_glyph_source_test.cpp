@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "../text3d/mesh_checks.h"
-#include "platform/text3d/text_mesh_builder.h"
+#include "../../text3d/mesh_checks.h"
+#include "text3d/text_mesh_builder.h"
 #include "platform/win32/wgl_text_control.h"
 
 namespace tavro {
