@@ -14,6 +14,7 @@ bool SaverInputFilter::eventFilter(QObject* watched, QEvent* event) {
         rules_.Form_KeyDown();
         break;
     case QEvent::MouseButtonPress:
+    case QEvent::Wheel:  // X buttons 4 to 7: a turn of the wheel wakes the screen like a click
         rules_.Form_Click();
         break;
     case QEvent::MouseMove: {

@@ -8,7 +8,7 @@
 
 namespace tavro {
 
-// Hands every key press, click and pointer movement of the program to the saver window's
+// Hands every key press, click (a turn of the wheel included) and pointer movement of the program to the saver window's
 // handlers, whichever of our windows it reached first (the 3D text's own GL window included),
 // with positions in twips relative to the saver window.
 class SaverInputFilter final : public QObject {

@@ -42,7 +42,10 @@ bool IsClick(UINT message) {
         case WM_XBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK: return true;
+        case WM_MBUTTONDBLCLK:
+        // The wheel, both ways, wakes the screen as a click does.
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: return true;
         default: return false;
     }
 }

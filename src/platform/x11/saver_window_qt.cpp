@@ -9,6 +9,7 @@
 #include "platform/x11/foreign_window.h"
 #include "platform/x11/primary_monitor.h"
 #include "platform/x11/screen_hold.h"
+#include "platform/x11/wheel_button_filter.h"
 #include "platform/x11/x11_screen_metrics.h"
 #include "platform/qt/twips.h"
 #include "startup/password_flag.h"
@@ -57,6 +58,7 @@ SaverWindowQt::SaverWindowQt(const SaverServices& services)
     tmrExitNotify_.onTick([this] { rules_.tmrExitNotify_Timer(); });
     input_ = std::make_unique<SaverInputFilter>(rules_, *this, TwipsPerPixel());
     qApp->installEventFilter(input_.get());
+    wheel_ = std::make_unique<WheelButtonFilter>([this] { rules_.Form_Click(); });
     signals_ = std::make_unique<TerminationSignals>([this] {
         rules_.requestTermination();
         if (rules_.stopRequested() && tmrExitNotify_.enabled()) requestClose();

@@ -15,6 +15,7 @@ namespace tavro {
 
 class SaverInputFilter;
 class ScreenHold;
+class WheelButtonFilter;
 
 // frmSaver on Qt: the frameless, stay-on-top, black window that covers the screen, hosts the
 // show and hands its input, timer ticks and close requests to the saver window's rules.
@@ -51,6 +52,7 @@ private:
     QtTimer tmrExitNotify_{SaverWindow::kExitTimerMs};
     SaverWindow rules_;
     std::unique_ptr<SaverInputFilter> input_;
+    std::unique_ptr<WheelButtonFilter> wheel_;
     std::unique_ptr<TerminationSignals> signals_;
     std::unique_ptr<ScreenHold> hold_;
     bool unloaded_ = false;

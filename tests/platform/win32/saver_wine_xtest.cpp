@@ -76,7 +76,7 @@ protected:
 
 };
 
-enum class Input { Key, ShiftAlone, Click, PointerMove };
+enum class Input { Key, ShiftAlone, Click, WheelDown, WheelLeft, PointerMove };
 
 class WineSaverInput : public WineSaver, public ::testing::WithParamInterface<Input> {};
 
@@ -90,6 +90,9 @@ TEST_P(WineSaverInput, EndsTheShow) {
         case Input::Key: xdotool({"key", "a"}); break;
         case Input::ShiftAlone: xdotool({"key", "shift"}); break;
         case Input::Click: xdotool({"click", "1"}); break;
+        // X buttons 5 and 6 reach the program as WM_MOUSEWHEEL and WM_MOUSEHWHEEL.
+        case Input::WheelDown: xdotool({"click", "5"}); break;
+        case Input::WheelLeft: xdotool({"click", "6"}); break;
         case Input::PointerMove:
             // The first movement only takes the pointer's place; the next one ends the show.
             xdotool({"mousemove", "640", "360"});
@@ -103,6 +106,7 @@ TEST_P(WineSaverInput, EndsTheShow) {
 
 INSTANTIATE_TEST_SUITE_P(Each, WineSaverInput,
                          ::testing::Values(Input::Key, Input::ShiftAlone, Input::Click,
+                                           Input::WheelDown, Input::WheelLeft,
                                            Input::PointerMove));
 
 TEST_F(WineSaver, DrawsLitTextCentredOnBlack) {

@@ -72,7 +72,7 @@ TEST(Saver, DefaultSettingsShowMessageOneCentredInTheMiddleSixtyPercentOnBlack) 
     EXPECT_TRUE(saver.running());
 }
 
-enum class Input { PointerMove, Key, ShiftAlone, Click };
+enum class Input { PointerMove, Key, ShiftAlone, Click, WheelUp, WheelRight };
 
 struct InputCase {
     const char* name;
@@ -104,6 +104,13 @@ TEST_P(SaverEndsOnInput, WithinASecondAndStatusZero) {
     case Input::Click:
         RunTool("xdotool", {"click", "1"});
         break;
+    // The wheel is X buttons 4 to 7: up, down, left, right.
+    case Input::WheelUp:
+        RunTool("xdotool", {"click", "4"});
+        break;
+    case Input::WheelRight:
+        RunTool("xdotool", {"click", "7"});
+        break;
     }
     ASSERT_TRUE(saver.finishesWithin(1000));
     EXPECT_TRUE(saver.exitedNormally());
@@ -114,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Input, SaverEndsOnInput,
                          ::testing::Values(InputCase{"PointerMove", Input::PointerMove},
                                            InputCase{"Key", Input::Key},
                                            InputCase{"ShiftAlone", Input::ShiftAlone},
-                                           InputCase{"Click", Input::Click}),
+                                           InputCase{"Click", Input::Click},
+                                           InputCase{"WheelUp", Input::WheelUp},
+                                           InputCase{"WheelRight", Input::WheelRight}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Saver, PointerStartingAtTheOriginRecordsItsFirstRealPositionInstead) {
