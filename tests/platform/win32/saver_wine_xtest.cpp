@@ -90,9 +90,15 @@ TEST_P(WineSaverInput, EndsTheShow) {
         case Input::Key: xdotool({"key", "a"}); break;
         case Input::ShiftAlone: xdotool({"key", "shift"}); break;
         case Input::Click: xdotool({"click", "1"}); break;
-        // X buttons 5 and 6 reach the program as WM_MOUSEWHEEL and WM_MOUSEHWHEEL.
-        case Input::WheelDown: xdotool({"click", "5"}); break;
-        case Input::WheelLeft: xdotool({"click", "6"}); break;
+        // X buttons 5 and 6 reach the program as WM_MOUSEWHEEL and WM_MOUSEHWHEEL; the
+        // pointer's place is taken first, so that nothing but the wheel can end the show.
+        case Input::WheelDown:
+        case Input::WheelLeft:
+            xdotool({"mousemove", "601", "300"});
+            Pause(300);
+            ASSERT_EQ(saver->state(), QProcess::Running) << "the first movement ended the show";
+            xdotool({"click", GetParam() == Input::WheelDown ? "5" : "6"});
+            break;
         case Input::PointerMove:
             // The first movement only takes the pointer's place; the next one ends the show.
             xdotool({"mousemove", "640", "360"});
