@@ -1,5 +1,7 @@
 #include "settings/show_options.h"
 
+#include "settings/default_settings.h"
+
 namespace tavro {
 
 void ApplyShowOptions(const ShowOptions& options, SaverSettings& settings) {
@@ -12,6 +14,17 @@ void ApplyShowOptions(const ShowOptions& options, SaverSettings& settings) {
     if (options.viewport) settings.viewport = *options.viewport;
     if (options.speed) settings.speed = *options.speed;
     if (options.reduceWindow) settings.reduceWindow = *options.reduceWindow;
+}
+
+bool LoadShowSettings(SettingsStore& store, const ShowOptions& options, SaverSettings& settings) {
+    bool loaded = true;
+    if (options.fromDefaults) {
+        settings = DialogDefaultSettings();
+    } else {
+        loaded = store.LoadSaverSettings();
+    }
+    ApplyShowOptions(options, settings);
+    return loaded;
 }
 
 }  // namespace tavro

@@ -12,10 +12,14 @@ namespace {
 
 using Kind = HostCommand::Kind;
 
-// XScreenSaver passes these to every display mode it runs; they tune X visuals and a frame
-// counter that this program does not have, so they are accepted and change nothing.
-constexpr std::array<std::string_view, 7> kIgnoredFlags = {
-    "install", "noinstall", "fps", "no-fps", "pair", "mono", "window"};
+// XScreenSaver passes these to every display mode it runs; they tune X visuals this program
+// does not choose, so they are accepted and change nothing.
+constexpr std::array<std::string_view, 5> kIgnoredFlags = {
+    "install", "noinstall", "pair", "mono", "window"};
+// "Show frame rate", which every OpenGL hack of XScreenSaver offers. Alone, like the flags above,
+// it names no mode.
+constexpr std::string_view kFrameRateFlag = "fps";
+constexpr std::string_view kNoFrameRateFlag = "no-fps";
 constexpr std::string_view kIgnoredWithValue = "visual";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -44,6 +48,7 @@ OptionWord SplitOption(std::string_view word) {
 
 bool IsHostOptionName(std::string_view name) {
     return name == "root" || name == "window-id" || name == kIgnoredWithValue ||
+           name == kFrameRateFlag || name == kNoFrameRateFlag ||
            std::find(kIgnoredFlags.begin(), kIgnoredFlags.end(), name) != kIgnoredFlags.end() ||
            IsShowOption(name);
 }
@@ -122,6 +127,8 @@ public:
                 if (!value(option)) return UsageError(Quoted(word) + " needs a value");
             } else if (option.inlineValue) {
                 return UsageError(Quoted(word) + " takes no value");
+            } else if (option.name == kFrameRateFlag || option.name == kNoFrameRateFlag) {
+                show.showFrameRate = option.name == kFrameRateFlag;
             }
             if (failure) return *failure;
         }

@@ -173,7 +173,7 @@ bool ShowOptionTakesValue(std::string_view name) {
 }
 
 bool IsShowOption(std::string_view name) {
-    return ShowOptionTakesValue(name) || ColourPosition(name).has_value();
+    return ShowOptionTakesValue(name) || name == "defaults" || ColourPosition(name).has_value();
 }
 
 std::optional<std::string> TakeShowOption(std::string_view name,
@@ -182,6 +182,11 @@ std::optional<std::string> TakeShowOption(std::string_view name,
     if (const auto position = ColourPosition(name)) {
         if (value) return "--" + std::string(name) + " takes no value";
         options.colours[*position - 1] = name.substr(0, 3) != "no-";
+        return std::nullopt;
+    }
+    if (name == "defaults") {
+        if (value) return "--defaults takes no value";
+        options.fromDefaults = true;
         return std::nullopt;
     }
     if (!value) return "--" + std::string(name) + " needs a value";

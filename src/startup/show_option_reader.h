@@ -8,8 +8,9 @@
 
 namespace tavro {
 
-// The show's options on the command line: --message-interval, --colour-interval, --blue and
-// --no-blue (and so on for each colour), --effect, --size, --speed, --slow-down and --text.
+// The show's options on the command line: --defaults (what is not given takes the dialog's
+// defaults, not the stored settings), --message-interval, --colour-interval, --blue and --no-blue
+// (and so on for each colour), --effect, --size, --speed, --slow-down and --text.
 
 // Whether `name` (without dashes) is one of the show's options, and whether it takes a value.
 bool IsShowOption(std::string_view name);

@@ -10,6 +10,7 @@
 #include "dialog/memory_settings_service.h"
 #include "dialog/support_links.h"
 #include "dialog/system_summary.h"
+#include "settings/default_settings.h"
 #include "support/fake_system_layer.h"
 
 namespace tavro::dialog {
@@ -427,6 +428,22 @@ TEST_F(DialogTest, AdvancedDefaults) {
     d.cmdApply_Click();
     d.cmdAdvDef_Click();
     EXPECT_FALSE(d.advancedChanged()) << "all five already held their defaults";
+}
+
+// A host's panel offers DialogDefaultSettings as its defaults: they must be what this dialog
+// shows on a fresh machine.
+TEST_F(DialogTest, FreshLoadOfBothTabsShowsTheDefaultsAShowStartsFrom) {
+    SettingsDialog& d = open();
+    d.userSelectsTab(Tab::Advanced);
+    const SaverSettings defaults = DialogDefaultSettings();
+    EXPECT_EQ(settings.textIntervalSeconds, defaults.textIntervalSeconds);
+    EXPECT_EQ(settings.colourIntervalSeconds, defaults.colourIntervalSeconds);
+    EXPECT_EQ(settings.colourEnabled, defaults.colourEnabled);
+    EXPECT_EQ(settings.speed, defaults.speed);
+    EXPECT_EQ(settings.viewport, defaults.viewport);
+    EXPECT_EQ(settings.effect, defaults.effect);
+    EXPECT_EQ(settings.reduceWindow, defaults.reduceWindow);
+    EXPECT_EQ(settings.autoRes, defaults.autoRes);
 }
 
 TEST_F(DialogTest, LowEndMachineGetsTheLighterAdvancedDefaults) {

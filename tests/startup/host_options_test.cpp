@@ -73,7 +73,7 @@ TEST_F(ProgramRun, HelpNamesEveryModeAndOption) {
                              "--version", "-install", "-visual", "-fps", "-no-fps",
                              "--message-interval SECONDS", "--colour-interval SECONDS", "--blue",
                              "--no-blue", "--magenta", "--effect", "--size PERCENT", "--speed",
-                             "--slow-down", "--text TEXT"}) {
+                             "--slow-down", "--text TEXT", "--defaults"}) {
         EXPECT_NE(out.str().find(item), std::string::npos) << item;
     }
     EXPECT_EQ(err.str(), "");
@@ -149,6 +149,22 @@ TEST_F(ProgramRun, XScreenSaversOtherOptionsAreIgnored) {
     EXPECT_EQ(err.str(), "");
 }
 
+TEST_F(ProgramRun, FpsShowsTheFrameRateAndDefaultsSetsTheSettingsNotGivenAside) {
+    environment["XSCREENSAVER_WINDOW"] = "0x400001";
+    EXPECT_EQ(run({"-root", "-fps"}), 0);
+    EXPECT_TRUE(host.hostedShow.showFrameRate);
+    EXPECT_FALSE(host.hostedShow.fromDefaults) << "without --defaults the stored settings stay";
+    EXPECT_EQ(run({"--fps", "-no-fps", "-root"}), 0);
+    EXPECT_FALSE(host.hostedShow.showFrameRate) << "the last of the two wins";
+    // XScreenSaver's panel writes --defaults; xsecurelock adds a -root of its own to the line.
+    EXPECT_EQ(run({"--root", "--defaults", "--no-blue", "--fps", "-root"}), 0);
+    EXPECT_TRUE(host.hostedShow.fromDefaults);
+    EXPECT_TRUE(host.hostedShow.showFrameRate);
+    EXPECT_EQ(host.hostedShow.colours[0], false);
+    EXPECT_EQ(host.hostedWindow, 0x400001ul);
+    EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(ProgramRun, XScreenSaversFlagsAloneNameNoModeAndEndQuietly) {
     for (const Words& words : {Words{"-fps"}, Words{"-mono"}, Words{"-window"}, Words{"-install"},
                                Words{"-visual", "TrueColor"}, Words{"--visual=default", "-mono"},
@@ -213,6 +229,7 @@ TEST_F(ProgramRun, ShowValuesOutOfTheirRangeAreOneLineErrors) {
         {{"--text", std::string(1001, 'a')}, "1000 bytes"},
         {{"--speed"}, "needs a value"},
         {{"--blue=1"}, "takes no value"},
+        {{"--defaults=yes"}, "takes no value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front());
@@ -234,6 +251,7 @@ TEST_F(ProgramRun, ShowOptionsWithoutAHostWindowAreAUsageError) {
     EXPECT_EQ(run({"--speed", "5"}), 2);
     EXPECT_NE(err.str().find("-window-id"), std::string::npos) << err.str();
     EXPECT_EQ(run({"-fps", "--text", "Hi"}), 2);
+    EXPECT_EQ(run({"--defaults"}), 2);
     EXPECT_TRUE(host.calls.empty());
 }
 

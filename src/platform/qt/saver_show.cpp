@@ -29,8 +29,7 @@ SaverShow::~SaverShow() {
 }
 
 bool SaverShow::loadSettings() {
-    const bool loaded = store_.LoadSaverSettings();
-    ApplyShowOptions(options_.show, settings_);
+    const bool loaded = LoadShowSettings(store_, options_.show, settings_);
     if (!options_.allowResolutionChange) settings_.autoRes = 0;
     return loaded;
 }
