@@ -55,8 +55,8 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 section=$(sed -n '/^## Using it with XScreenSaver/,/^## /p' "$source_dir/README.md")
-plain=$(echo "$section" | grep -m1 'tavro --root *\\n\\$' || true)
-with_options=$(echo "$section" | grep -m1 'tavro --root --.*\\n\\$' || true)
+plain=$(echo "$section" | grep -m1 'tavro --root --defaults *\\n\\$' || true)
+with_options=$(echo "$section" | grep -m1 'tavro --root --defaults --.*\\n\\$' || true)
 [ -n "$plain" ] || { echo "the README's XScreenSaver section gives no programs line"; exit 1; }
 [ -n "$with_options" ] || { echo "the README's XScreenSaver section gives no programs line with settings"; exit 1; }
 # XScreenSaver looks for hacks in its own hack folder first; here that folder is the staged one.
@@ -125,7 +125,7 @@ show_with_line() {
   daemon=
 }
 
-show_with_line "$plain" "tavro --root" xscreensaver-hack
+show_with_line "$plain" "tavro --root --defaults" xscreensaver-hack
 # The shell of XScreenSaver takes the quotes away; %n stays for the hack to break the line at.
 expected=$(echo "$with_options" | sed -E 's/^ *GL: *"Tavro" *//; s/ *\\n\\$//; s/"//g')
 show_with_line "$with_options" "$expected" xscreensaver-hack-options

@@ -96,6 +96,31 @@ TEST_F(HostedShowOptionsTest, SizeGivesTheTextItsShareOfTheWindowOverTheStoredSi
     EXPECT_LT(widest[0], widest[2]) << "a share of 50 % shows the text as wide as one of 90 %";
 }
 
+// Lit pixels of the pictures, and how many of them lie outside the hue of `channel` (0 red,
+// 1 green, 2 blue), shaded or not.
+struct HueCount {
+    int lit = 0;
+    int offHue = 0;
+};
+
+HueCount CountHue(const std::vector<QImage>& shots, int channel) {
+    HueCount count;
+    for (const QImage& shot : shots) {
+        for (int yy = 0; yy < shot.height(); ++yy) {
+            for (int xx = 0; xx < shot.width(); ++xx) {
+                const QRgb pixel = shot.pixel(xx, yy);
+                const int rgb[3] = {qRed(pixel), qGreen(pixel), qBlue(pixel)};
+                if (rgb[0] + rgb[1] + rgb[2] <= 60) continue;
+                ++count.lit;
+                const int main = rgb[channel];
+                const int other1 = rgb[(channel + 1) % 3], other2 = rgb[(channel + 2) % 3];
+                if (main < 40 || other1 > main / 3 + 8 || other2 > main / 3 + 8) ++count.offHue;
+            }
+        }
+    }
+    return count;
+}
+
 // Green alone: every lit pixel, shaded or not, is a green one.
 TEST_F(HostedShowOptionsTest, OneColourLightsEveryPixelInThatHue) {
     HostWindow host(x, 0, 0, kWidth, kHeight);
@@ -103,23 +128,34 @@ TEST_F(HostedShowOptionsTest, OneColourLightsEveryPixelInThatHue) {
                                                "--no-magenta", "--green", "--colour-interval",
                                                "5", "--message-interval", "5"}));
     ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
-    int lit = 0;
-    int offHue = 0;
     const auto shots = frames(host, 8, milliseconds(250));
-    for (const QImage& shot : shots) {
-        for (int yy = 0; yy < shot.height(); ++yy) {
-            for (int xx = 0; xx < shot.width(); ++xx) {
-                const QRgb pixel = shot.pixel(xx, yy);
-                const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
-                if (r + g + b <= 60) continue;
-                ++lit;
-                if (g < 40 || r > g / 3 + 8 || b > g / 3 + 8) ++offHue;
-            }
-        }
-    }
     SaveScreenshot(shots.back(), "hosted_show_green_only.png");
-    ASSERT_GT(lit, 2000);
-    EXPECT_EQ(offHue, 0) << "of " << lit << " lit pixels";
+    const HueCount count = CountHue(shots, 1);
+    ASSERT_GT(count.lit, 2000);
+    EXPECT_EQ(count.offHue, 0) << "of " << count.lit << " lit pixels";
+}
+
+// Green stored alone, and XScreenSaver's panel showing Red alone ticked (the others unticked,
+// White at its default): the line it writes runs red. Over the stored Green the same options
+// would leave no colour at all, and the text blue.
+TEST_F(HostedShowOptionsTest, UnderDefaultsWhatThePanelShowsRunsWhateverIsStored) {
+    HostWindow host(x, 0, 0, kWidth, kHeight);
+    const auto storedGreenAlone = [](const std::string& configHome) {
+        QSettings file(QString::fromStdString(configHome + "/tavro/tavro.ini"), QSettings::IniFormat);
+        for (const char* colour : {"Blue", "Red", "White", "Yellow", "Cyan", "Magenta"})
+            file.setValue(QString("Orvanel Tavro SS - Settings - General/") + colour, "0");
+        file.setValue("Orvanel Tavro SS - Settings - General/Green", "1");
+        file.sync();
+    };
+    ChildProgram program(InWindow(host.id(), {"--defaults", "--no-blue", "--no-green",
+                                               "--no-yellow", "--no-cyan", "--no-magenta"}),
+                         {}, storedGreenAlone);
+    ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
+    const auto shots = frames(host, 4, milliseconds(250));
+    SaveScreenshot(shots.back(), "hosted_show_panel_red_over_stored_green.png");
+    const HueCount count = CountHue(shots, 0);
+    ASSERT_GT(count.lit, 1000);
+    EXPECT_EQ(count.offHue, 0) << "of " << count.lit << " lit pixels";
 }
 
 // How elongated the lit shape is: the ratio of the long to the short axis of its spread. A turn
