@@ -60,17 +60,18 @@ const std::map<std::string, std::set<std::string>>& PlatformBase() {
         {"posix", {"portable"}},
         {"freetype", {"portable", "text3d"}},
         {"glx", {"portable", "text3d"}},
+        {"xlib", {"portable", "posix", "text3d", "freetype", "glx"}},
         {"qt", {"portable", "text3d", "freetype", "glx"}},
-        {"x11", {"portable", "posix", "text3d", "freetype", "glx", "qt"}},
-        {"linux", {"portable", "posix", "text3d", "freetype", "glx", "qt", "x11"}},
+        {"x11", {"portable", "posix", "text3d", "freetype", "glx", "qt", "xlib"}},
+        {"linux", {"portable", "posix", "text3d", "freetype", "glx", "qt", "x11", "xlib"}},
         {"win32", {"portable", "text3d"}},
     };
     return base;
 }
 
 const std::set<std::string> kNewPlatformBase = {"portable", "text3d"};
-const std::set<std::string> kLinuxPlatforms = {"portable", "posix", "text3d", "freetype",
-                                               "glx",      "qt",    "x11",    "linux"};
+const std::set<std::string> kLinuxPlatforms = {"portable", "posix", "text3d", "freetype", "glx",
+                                               "xlib",     "qt",    "x11",    "linux"};
 
 // Why a file of `from` may not include `header` (a path from src/), or "" when it may.
 std::string RefusalOf(const std::string& from, const std::string& header) {
@@ -128,6 +129,7 @@ std::set<std::string> ForbiddenFor(const std::string& folder) {
         {"posix", {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType"}},
         {"freetype", {"Qt", "X11", "Win32", "GLX"}},
         {"glx", {"Qt", "Win32"}},
+        {"xlib", {"Qt", "Win32"}},
         {"qt", {"X11", "Win32"}},
         {"x11", {"Win32"}},
         {"linux", {"Win32"}},

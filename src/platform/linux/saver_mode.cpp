@@ -1,33 +1,42 @@
-#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/linux/linux_mode_host.h"
-#include "platform/qt/device_pixels.h"
 #include "platform/qt/ini_settings_service.h"
-#include "platform/qt/qt_screen_refresh.h"
-#include "platform/x11/saver_window_qt.h"
-#include "platform/qt/twips.h"
-#include "platform/x11/x11_screen_metrics.h"
 #include "platform/x11/x11_window_search.h"
 #include "platform/x11/x_display_check.h"
 #include "platform/x11/xrandr_resolution_changer.h"
+#include "platform/xlib/x_connection.h"
+#include "platform/xlib/x_event_loop.h"
+#include "platform/xlib/x_saver_window.h"
+#include "platform/xlib/x_screen_services.h"
 
 namespace tavro {
 
+// The saver runs on X and GLX directly, with no Qt application: its window, input, timers and
+// text control all live on the show's own event loop.
 void LinuxModeHost::runSaver() {
-    if (!xServerAnswers()) return;
-    UseDevicePixels();
-    QApplication application(argc_, argv_);
+    XConnection connection;
+    if (!connection.display()) {
+        std::fprintf(stderr, "%s\n", NoXServerLine(std::getenv("DISPLAY")).c_str());
+        exitStatus_ = 1;
+        return;
+    }
+    XEventLoop loop(connection.display());
     IniSettingsService settings(IniSettingsService::UserSettingsPath());
     XrandrResolutionChanger resolution;
-    X11ScreenMetrics screen(TwipsPerPixel());
+    const double twipsPerPixel = XTwipsPerPixel(connection.display());
+    XScreenMetrics screen(connection.display(), twipsPerPixel);
     // The text is shown on the primary monitor, and so is paced to its refresh.
-    QtScreenRefresh refresh;
+    XScreenRefresh refresh(connection.display());
     const SaverServices services{
         {settings, system_, resolution, screen, clock_, frameClock_, refresh, timeOfDay_, random_},
         sleeper_, passwords_, flags_, registry_};
-    SaverWindowQt window(services);
+    XSaverWindow window(loop, services, twipsPerPixel);
     window.load();
-    QApplication::exec();
+    const auto closed = [&window] { return window.closed(); };
+    while (!closed()) loop.runUntil(XEventLoop::Clock::now() + std::chrono::hours(1), closed);
 }
 
 bool LinuxModeHost::noWindowWithCaption(std::string_view caption) {

@@ -1,0 +1,32 @@
+#include "platform/xlib/x_connection.h"
+
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace tavro {
+namespace {
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+[[noreturn]] int EndOnLostServer(Display*) {
+    static const char kLine[] = "tavro: the connection to the X server was lost\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine, std::strlen(kLine));
+    // Not exit(): the GL driver's own teardown would talk to the server that is gone.
+    ::_exit(1);
+}
+
+}  // namespace
+
+XConnection::XConnection() : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    XSetErrorHandler(&IgnoreError);
+    XSetIOErrorHandler(&EndOnLostServer);
+}
+
+XConnection::~XConnection() {
+    if (display_) XCloseDisplay(display_);
+}
+
+}  // namespace tavro
