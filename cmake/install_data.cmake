@@ -34,3 +34,20 @@ install(CODE "
   # that list would leave it behind.
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${TAVRO_XSCREENSAVER_HACK_DIR}/tavro\")
 ")
+
+# MATE's and Xfce's screen savers list the savers of applications/screensavers and run their Exec
+# line with the window in XSCREENSAVER_WINDOW, but only a program in XScreenSaver's hack folder
+# or their own: the entry names the hack's link by its full path, known only at install time.
+file(READ ${PROJECT_SOURCE_DIR}/data/screensavers/tavro.desktop.in saver_entry)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/data/screensavers/tavro.desktop.in)
+install(CODE "
+  set(hack \"\${CMAKE_INSTALL_PREFIX}/${TAVRO_XSCREENSAVER_HACK_DIR}/tavro\")
+  set(entry_dir \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/screensavers\")
+  set(entry [==[${saver_entry}]==])
+  string(REPLACE \"%HACK%\" \"\${hack}\" entry \"\${entry}\")
+  file(MAKE_DIRECTORY \"\${entry_dir}\")
+  file(WRITE \"\${entry_dir}/tavro.desktop\" \"\${entry}\")
+  message(STATUS \"Installing: \${entry_dir}/tavro.desktop\")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/screensavers/tavro.desktop\")
+")

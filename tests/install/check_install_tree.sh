@@ -14,6 +14,7 @@ expect() {
 }
 expect bin/tavro
 expect share/applications/tavro.desktop
+expect share/applications/screensavers/tavro.desktop
 expect share/icons/hicolor/scalable/apps/tavro.svg
 expect share/icons/hicolor/48x48/apps/tavro.png
 expect share/icons/hicolor/128x128/apps/tavro.png
@@ -28,6 +29,12 @@ if [ "$(readlink -f "$root/libexec/xscreensaver/tavro")" != "$(readlink -f "$roo
 fi
 
 desktop-file-validate "$root/share/applications/tavro.desktop" || failures=$((failures + 1))
+desktop-file-validate "$root/share/applications/screensavers/tavro.desktop" || failures=$((failures + 1))
+# MATE and Xfce run the saver entry's Exec line, which must be the hack's link, by its full path.
+saver_exec=$(sed -n 's/^Exec=//p' "$root/share/applications/screensavers/tavro.desktop")
+if [ "$saver_exec" != "/usr/libexec/xscreensaver/tavro --root" ]; then
+  echo "WRONG: the saver entry runs '$saver_exec'"; failures=$((failures + 1))
+fi
 warnings=$(man --warnings -l "$root/share/man/man6/tavro.6.gz" 2>&1 >/dev/null)
 if [ -n "$warnings" ]; then echo "man page warnings: $warnings"; failures=$((failures + 1)); fi
 lexgrog "$root/share/man/man6/tavro.6.gz" >/dev/null || failures=$((failures + 1))
