@@ -17,9 +17,10 @@ namespace {
 
 using namespace tavro;
 
-const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
-const std::filesystem::path kConfig = kHere / "../../../data/xscreensaver/tavro.xml";
-const std::filesystem::path kSchema = kHere / "xscreensaver_config.xsd";
+// From the build, not __FILE__: Debian's package build maps the source folder away in it.
+const std::filesystem::path kSource = TAVRO_SOURCE_DIR;
+const std::filesystem::path kConfig = kSource / "data/xscreensaver/tavro.xml";
+const std::filesystem::path kSchema = kSource / "tests/platform/x11/xscreensaver_config.xsd";
 
 struct Output {
     int status = -1;
