@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the test suite (display tests start their own Xvfb
 # servers), the Windows program and its tests under Wine, the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target for a bounded time.
+# AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a bounded time, and the
+# Debian package built from debian/ with dpkg-buildpackage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh
@@ -30,3 +31,8 @@ scripts/fuzz.sh "${TAVRO_FUZZ_SECONDS:-60}"
 
 echo "== test suite =="
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 900
+
+echo "== debian package =="
+# The package from debian/, built as a packager builds it: a whole build of its own, with the
+# tests that need no display.
+tests/install/check_debian_source_package.sh . "$jobs"
