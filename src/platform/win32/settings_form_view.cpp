@@ -114,12 +114,19 @@ void SettingsForm::placeLeftPixels(ControlId id, int left) {
 
 void SettingsForm::placeLeftTwips(ControlId id, int left) { placeLeftPixels(id, pixels(left)); }
 
+// The place given centres a form of the designed size, which is the client area here; the
+// window is larger by its border and caption, so it moves back by half of what it is larger and
+// stands centred by its real outer size.
 void SettingsForm::placeForm(int leftTwips, int topTwips) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     GetMonitorInfoW(monitor_, &info);
-    SetWindowPos(window_, nullptr, info.rcMonitor.left + pixels(leftTwips),
-                 info.rcMonitor.top + pixels(topTwips), 0, 0,
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    const int extraWidth = (outer.right - outer.left) - pixels(formWidthTwips());
+    const int extraHeight = (outer.bottom - outer.top) - pixels(formHeightTwips());
+    SetWindowPos(window_, nullptr, info.rcMonitor.left + pixels(leftTwips) - extraWidth / 2,
+                 info.rcMonitor.top + pixels(topTwips) - extraHeight / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -189,6 +189,13 @@ begin "the frame as designed, and OK at once writes only the application record"
 open_dialog
 read -r _ _ _ _ _ _ client_w client_h _ <<<"$(probe window)"
 expect "client size at 96 DPI" "${client_w}x${client_h}" "404x342"
+# Centred on the 1280 x 720 screen by its outer size, border and caption included.
+read -r _ dialog_left dialog_top dialog_w dialog_h _ <<<"$(probe window)"
+for axis in "left $dialog_left $(( (1280 - dialog_w) / 2 ))" "top $dialog_top $(( (720 - dialog_h) / 2 ))"; do
+  read -r name got want <<<"$axis"
+  [ $((got - want)) -ge -1 ] && [ $((got - want)) -le 1 ] ||
+    fail "dialog $name is $got, centred by its ${dialog_w}x${dialog_h} outer size is $want"
+done
 expect "title" "$(probe window | sed 's/.*title \[\(.*\)\] owner.*/\1/')" "  Screen Saver Settings"
 expect "tab count" "$(probe controls | grep -c '^tab[0-3] ')" 4
 control cmdOk; expect "OK at 96 DPI" "${width}x${height}" "65x23"
