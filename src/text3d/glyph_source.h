@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "text3d/glyph_outline.h"
 
@@ -12,6 +15,16 @@ struct GlyphId {
     std::uint32_t face = 0;
     std::uint32_t glyph = 0;
     bool operator==(const GlyphId&) const = default;
+};
+
+// One glyph of a shaped line, in em units: where it sits from the pen (a mark on its base is
+// moved there), how far the pen moves after it, and the kerning added to that move.
+struct ShapedGlyph {
+    GlyphId id;
+    double offsetX = 0;
+    double offsetY = 0;
+    std::optional<double> advance;   // the outline's own advance when not given
+    double kerningAfter = 0;
 };
 
 // The font a text is built from: outlines, advances, kerning and the line height, all in em
@@ -31,6 +44,10 @@ public:
     virtual GlyphOutline outline(GlyphId glyph) = 0;
     // The pen's extra move between the two glyphs side by side (negative pulls them together).
     virtual double kerning(GlyphId left, GlyphId right) = 0;
+    // The glyphs of one line (no breaks in it) from left to right as they are drawn. This
+    // draws each character's glyph in the order written, kerned pair by pair; a source that can
+    // shape (join letters, build conjuncts, place marks, order right-to-left runs) does so here.
+    virtual std::vector<ShapedGlyph> shapeLine(const std::u32string& line);
 };
 
 }  // namespace tavro

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -68,20 +67,19 @@ const TextMeshBuilder::GlyphEntry& TextMeshBuilder::glyph(GlyphId id) {
 
 std::vector<TextMeshBuilder::PlacedGlyph> TextMeshBuilder::layOutLine(const std::u32string& line, double y,
                                                                      Bounds& bounds) {
+    const std::vector<ShapedGlyph> shaped = source_->shapeLine(line);
     std::vector<PlacedGlyph> placed;
-    placed.reserve(line.size());
+    placed.reserve(shaped.size());
     double pen = 0;
-    std::optional<GlyphId> previous;
-    for (char32_t c : line) {
-        const GlyphId id = source_->glyphFor(c);
-        if (previous) pen += source_->kerning(*previous, id);
-        const GlyphEntry& entry = glyph(id);
+    for (const ShapedGlyph& g : shaped) {
+        const GlyphEntry& entry = glyph(g.id);
         if (!entry.mesh.empty()) {
-            placed.push_back({&entry.mesh, pen, y});
-            bounds.Add(entry.mesh, pen, y);
+            const double x = pen + g.offsetX, glyphY = y + g.offsetY;
+            placed.push_back({&entry.mesh, x, glyphY});
+            bounds.Add(entry.mesh, x, glyphY);
         }
-        pen += entry.advance;
-        previous = id;
+        pen += g.advance.value_or(entry.advance);
+        pen += g.kerningAfter;
     }
     return placed;
 }
