@@ -24,8 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Shared libraries come from dpkg-shlibdeps; what the program loads at run time by name does not.
 # Mesa's drivers and fontconfig come with libGL and Qt, so they are not named again.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-roboto-unhinted | fonts-lato, fonts-liberation2, qt6-qpa-plugins")
-# Help and the Support tab's links open through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# Help and the Support tab's links open through xdg-open. A text of the user's own in another
+# script draws from a face that has it: Arabic and Hebrew in DejaVu, Devanagari in Lohit (or
+# Noto), Chinese, Japanese and Korean in WenQuanYi (or Noto).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, fonts-dejavu-core, fonts-lohit-deva | fonts-noto-core, fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 # The debug symbols are not shipped: a user's package holds the program alone.
 set(CPACK_STRIP_FILES ON)

@@ -112,6 +112,7 @@ const std::vector<Dependency>& Dependencies() {
         {"GLX", std::regex(R"(^GL/glx)")},
         {"OpenGL", std::regex(R"(^GL/)")},
         {"FreeType", std::regex(R"(^(ft2build\.h|freetype/|fontconfig/))")},
+        {"Shaping", std::regex(R"(^(hb\.h|hb-|harfbuzz/|fribidi))")},
         {"POSIX", std::regex(R"(^(unistd|pwd|fcntl|signal|dlfcn|pthread)\.h$|^sys/)")},
     };
     return all;
@@ -119,21 +120,21 @@ const std::vector<Dependency>& Dependencies() {
 
 std::set<std::string> ForbiddenFor(const std::string& folder) {
     // The GL headers of Windows need <windows.h> before them.
-    if (IsRenderer(folder)) return {"Qt", "X11", "GLX", "FreeType", "POSIX"};
+    if (IsRenderer(folder)) return {"Qt", "X11", "GLX", "FreeType", "Shaping", "POSIX"};
     if (!IsPlatform(folder) || IsPorts(folder)) {
         if (folder.empty()) return {"Win32"};
-        return {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType", "POSIX"};
+        return {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType", "Shaping", "POSIX"};
     }
     static const std::map<std::string, std::set<std::string>> forbidden = {
-        {"portable", {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType", "POSIX"}},
-        {"posix", {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType"}},
+        {"portable", {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType", "Shaping", "POSIX"}},
+        {"posix", {"Qt", "X11", "Win32", "GLX", "OpenGL", "FreeType", "Shaping"}},
         {"freetype", {"Qt", "X11", "Win32", "GLX"}},
-        {"glx", {"Qt", "Win32"}},
-        {"xlib", {"Qt", "Win32"}},
-        {"qt", {"X11", "Win32"}},
-        {"x11", {"Win32"}},
+        {"glx", {"Qt", "Win32", "Shaping"}},
+        {"xlib", {"Qt", "Win32", "Shaping"}},
+        {"qt", {"X11", "Win32", "Shaping"}},
+        {"x11", {"Win32", "Shaping"}},
         {"linux", {"Win32"}},
-        {"win32", {"Qt", "X11", "GLX", "FreeType", "POSIX"}},
+        {"win32", {"Qt", "X11", "GLX", "FreeType", "Shaping", "POSIX"}},
     };
     const auto known = forbidden.find(folder.substr(9));
     return known == forbidden.end() ? std::set<std::string>{} : known->second;
