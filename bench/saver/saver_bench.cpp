@@ -24,7 +24,7 @@
 #include "platform/portable/steady_frame_clock.h"
 #include "platform/posix/local_time_of_day.h"
 #include "platform/qt/event_loop_sleeper.h"
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "platform/qt/qt_screen_refresh.h"
 #include "platform/x11/saver_window_qt.h"
 #include "platform/qt/twips.h"

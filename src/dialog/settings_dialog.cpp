@@ -233,10 +233,12 @@ void SettingsDialog::cmdOK_Click() {
 
 void SettingsDialog::cmdCancel_Click() { view_.closeDialog(); }
 
+// The service's own account of the failure says what to do better than the general advice.
 void SettingsDialog::reportFailedSave() {
-    view_.showWarning(kWarningTitle,
-                      "Your settings could not be saved to " + configuration_.settingsPlace +
-                          "\n\n" + configuration_.saveAdvice);
+    const std::string reason = store_.saveFailure();
+    view_.showWarning(kWarningTitle, "Your settings could not be saved to " +
+                                         configuration_.settingsPlace + "\n\n" +
+                                         (reason.empty() ? configuration_.saveAdvice : reason));
 }
 
 void SettingsDialog::cmdHelp_Click() {

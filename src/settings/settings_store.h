@@ -49,6 +49,8 @@ public:
     // The changed flags belong to the dialog and are left as they are.
     bool SaveChangedSettings(const GeneralControlValues& controls, bool generalChanged,
                              bool advancedChanged, const KeptKeys& kept = {});
+    // Why the last save that failed did, as the settings service tells it; "" when it cannot.
+    std::string saveFailure() const { return service_.syncFailure(); }
 
     // Seconds of an interval: the count for unit 0, otherwise unit x 60 x count, in 16-bit
     // arithmetic. nullopt when a step leaves -32768..32767.

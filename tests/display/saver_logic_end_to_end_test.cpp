@@ -12,7 +12,7 @@
 
 #include "display/theme.h"
 #include "engine_rig.h"
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "settings/settings_store.h"
 #include "support/fake_system_layer.h"
 

@@ -11,7 +11,7 @@
 #include "dialog/fake_dialog_view.h"
 #include "dialog/settings_dialog.h"
 #include "fuzz/scratch_settings_file.h"
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
 #include "support/fake_system_layer.h"

@@ -9,7 +9,7 @@
 
 #include "support/fake_system_layer.h"
 #include "fuzz/scratch_settings_file.h"
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
 

@@ -11,7 +11,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -28,7 +27,7 @@
 #include <random>
 #include <string>
 
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "platform/qt/up_down_arrows.h"
 #include "platform/linux/linux_system_layer.h"
 #include "program_run.h"
@@ -177,10 +176,9 @@ TEST_P(DamagedFileInTheDialog, OpensShowsBothTabsAndOkSavesAWholeFile) {
     }
     ASSERT_TRUE(okCloses()) << "OK did not close: " << warnings.join(" | ").toStdString();
     EXPECT_TRUE(warnings.isEmpty());
-    // What the save left is a settings file whole enough to read back.
-    QSettings saved(QString::fromStdString(folders.settingsFile().string()), QSettings::IniFormat);
-    EXPECT_EQ(saved.status(), QSettings::NoError);
-    EXPECT_EQ(saved.value("Orvanel Tavro SS - App General/Version").toString(), "2.0");
+    // What the save left reads back.
+    IniSettingsService saved(folders.settingsFile().string());
+    EXPECT_EQ(saved.read("Orvanel Tavro SS", "App General", "Version", ""), "2.0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileInTheDialog, ::testing::ValuesIn(kDamagedFiles),

@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeRule,
     ::testing::Values(RuleCase{"startup", "platform/ports/mode_host.h", true},
                       RuleCase{"startup", "settings/saver_settings.h", true},
-                      RuleCase{"settings", "platform/qt/ini_settings_service.h", false},
+                      RuleCase{"settings", "platform/posix/ini_settings_service.h", false},
                       RuleCase{"display", "platform/portable/thread_sleeper.h", false},
                       RuleCase{"platform/ports", "display/display_state.h", false},
                       RuleCase{"platform/qt", "startup/saver_window.h", true},

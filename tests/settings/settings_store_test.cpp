@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "settings/settings_keys.h"
 #include "support/fake_system_layer.h"
 #include "support/text_file.h"

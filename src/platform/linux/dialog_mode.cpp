@@ -8,7 +8,7 @@
 #include "platform/linux/linux_mode_host.h"
 #include "platform/x11/display_check.h"
 #include "platform/x11/task_bar_hint.h"
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/linux/linux_mode_host.h"
 #include "platform/qt/device_pixels.h"
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "platform/qt/qt_screen_refresh.h"
 #include "platform/qt/twips.h"
 #include "platform/qt/widget_screen_metrics.h"

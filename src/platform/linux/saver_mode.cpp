@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/linux/linux_mode_host.h"
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "platform/x11/x11_window_search.h"
 #include "platform/x11/x_display_check.h"
 #include "platform/x11/xrandr_resolution_changer.h"

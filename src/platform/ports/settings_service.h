@@ -21,6 +21,10 @@ public:
     // Stores every staged value in one atomic step, merged with what another process
     // stored meanwhile. False when the values could not be stored.
     virtual bool sync() = 0;
+
+    // Why the last sync() failed, in a sentence or two for the user; empty when it did not fail
+    // or the service cannot tell.
+    virtual std::string syncFailure() const { return {}; }
 };
 
 }  // namespace tavro

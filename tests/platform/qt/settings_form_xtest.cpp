@@ -35,7 +35,7 @@
 #include <vector>
 
 #include "platform/qt/up_down_arrows.h"
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 #include "platform/linux/linux_system_layer.h"
 #include "support/fake_system_layer.h"
 #include "support/text_file.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "platform/qt/ini_settings_service.h"
+#include "platform/posix/ini_settings_service.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -273,8 +276,9 @@ struct DamagedFile {
 class DamagedFileTest : public IniSettingsServiceTest,
                         public ::testing::WithParamInterface<DamagedFile> {};
 
-// Whatever the file holds, reading gives values or defaults and a save rewrites a sound file.
-TEST_P(DamagedFileTest, ReadsWithoutCrashingAndASaveRepairsTheFile) {
+// Whatever the file holds, reading gives values or defaults, and a save adds its key and keeps
+// every byte that was there.
+TEST_P(DamagedFileTest, ReadsWithoutCrashingAndASaveKeepsTheFile) {
     writeFile(GetParam().content);
     {
         IniSettingsService service(path_);
@@ -284,6 +288,7 @@ TEST_P(DamagedFileTest, ReadsWithoutCrashingAndASaveRepairsTheFile) {
         EXPECT_TRUE(service.sync());
     }
     EXPECT_EQ(IniSettingsService(path_).read(kApp, kGeneral, "Speed", ""), "6");
+    EXPECT_EQ(fileText().substr(0, GetParam().content.size()), GetParam().content);
 }
 
 std::string Binary() {
@@ -304,20 +309,127 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"Empty", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IniSettingsServiceTest, KnownDamageReadsAsTheTextThatSurvives) {
+// Values are text: nothing in them is taken for an object of some other type.
+TEST_F(IniSettingsServiceTest, ValuesReadAsTheirTextAndTheLastDuplicateWins) {
     writeFile("[Orvanel Tavro SS - Settings - General]\n"
               "Text TotSec=45\n"
               "Text TotSec=50\n"
               "Blue=@Rect(1 2 3 4)\n"
               "Red=1, 0\n"
+              "White=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x6QImage)\n"
               "Green=1\n"
               "Cyan=");
     IniSettingsService service(path_);
-    EXPECT_EQ(service.read(kApp, kGeneral, "Text TotSec", "30"), "50") << "the last duplicate wins";
-    EXPECT_EQ(service.read(kApp, kGeneral, "Blue", "default"), "default") << "not text at all";
-    EXPECT_EQ(service.read(kApp, kGeneral, "Red", "default"), "1,0");
+    EXPECT_EQ(service.read(kApp, kGeneral, "Text TotSec", "30"), "50");
+    EXPECT_EQ(service.read(kApp, kGeneral, "Blue", "default"), "@Rect(1 2 3 4)");
+    EXPECT_EQ(service.read(kApp, kGeneral, "Red", "default"), "1, 0");
+    EXPECT_EQ(service.read(kApp, kGeneral, "White", "default").substr(0, 9), "@Variant(");
     EXPECT_EQ(service.read(kApp, kGeneral, "Green", "default"), "1");
     EXPECT_EQ(service.read(kApp, kGeneral, "Cyan", "default"), "");
+}
+
+// A save writes the keys it was given and nothing else: comments, blank lines, the order, other
+// sections and bytes that are not UTF-8 all stay.
+TEST_F(IniSettingsServiceTest, ASaveChangesOnlyTheLinesOfItsKeys) {
+    const std::string before = "; Tavro, edited by hand\n\n"
+                               "[Orvanel%20Tavro%20SS%20-%20Settings%20-%20General]\n"
+                               "Speed=\xff\xfe" "7\n"
+                               "Blue=1\n"
+                               "Red=1\n\n"
+                               "[\xc0\xafsec]\nkey=\xc3\x28\n";
+    writeFile(before);
+    IniSettingsService service(path_);
+    service.write(kApp, kGeneral, "Blue", "0");
+    service.write(kApp, kGeneral, "Cyan", "1");
+    ASSERT_TRUE(service.sync());
+    std::string after = before;
+    after.replace(after.find("Blue=1\nRed=1\n"), 13, "Blue=0\nRed=1\nCyan=1\n");
+    EXPECT_EQ(fileText(), after);
+}
+
+// As root, a link to another account's file is what an attacker would leave: a save through it
+// would hand the file to root and replace what it held.
+TEST_F(IniSettingsServiceTest, ASaveNeverWritesThroughALink) {
+    const fs::path target = root_ / "someone-elses.ini";
+    testing::WriteTextFile(target.string(), "[theirs]\nkey=value\n");
+    constexpr uid_t kNobody = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(target.c_str(), kNobody, kNobody), 0);
+    }
+    fs::create_directories(fs::path(path_).parent_path());
+    fs::create_symlink(target, path_);
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    IniSettingsService service(path_);
+    service.write(kApp, kGeneral, "Speed", "4");
+    EXPECT_FALSE(service.sync());
+    EXPECT_NE(service.syncFailure().find("symbolic link"), std::string::npos) << service.syncFailure();
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(testing::ReadTextFile(target.string()), "[theirs]\nkey=value\n");
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+TEST_F(IniSettingsServiceTest, RootNeverReplacesAFileOfAnotherAccount) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can write where another account's file is";
+    writeFile("[Orvanel Tavro SS - Settings - General]\nBlue=0\n");
+    ASSERT_EQ(chown(path_.c_str(), 65534, 65534), 0);
+    IniSettingsService service(path_);
+    service.write(kApp, kGeneral, "Blue", "1");
+    EXPECT_FALSE(service.sync());
+    EXPECT_NE(service.syncFailure().find("belongs to the user account \"nobody\""), std::string::npos)
+        << service.syncFailure();
+    struct stat after {};
+    ASSERT_EQ(stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(fileText(), "[Orvanel Tavro SS - Settings - General]\nBlue=0\n");
+}
+
+// The lock is the kernel's and dies with its holder, so a lock file that says who once held it
+// (here a live process, as a reused PID would) stops nothing; a lock really held stops a save
+// for at most about a second, and the failure says why.
+TEST_F(IniSettingsServiceTest, OnlyALockReallyHeldStopsASaveAndOnlyForASecond) {
+    writeFile("[Orvanel Tavro SS - Settings - General]\nBlue=0\n");
+    std::ofstream(path_ + ".lock") << getpid() << "\ntavro\n" << "localhost\n";
+    IniSettingsService service(path_);
+    service.write(kApp, kGeneral, "Red", "0");
+    EXPECT_TRUE(service.sync()) << service.syncFailure();
+    EXPECT_FALSE(fs::exists(path_ + ".lock"));
+
+    const int held = open((path_ + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    service.write(kApp, kGeneral, "Red", "1");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(service.sync());
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_NE(service.syncFailure().find("Another program"), std::string::npos) << service.syncFailure();
+    EXPECT_NE(fileText().find("Red=0"), std::string::npos);
+    close(held);
+    EXPECT_TRUE(service.sync()) << "the staged value is stored once the lock is free";
+    EXPECT_NE(fileText().find("Red=1"), std::string::npos);
+}
+
+TEST_F(IniSettingsServiceTest, TemporariesOfAKilledWriterGoAtTheNextSave) {
+    writeFile("[Orvanel Tavro SS - Settings - General]\nBlue=0\n");
+    const std::string left = path_ + ".AbC12x";
+    const std::vector<std::string> kept = {path_ + ".backup", path_ + ".bak", path_ + ".AbC12xy"};
+    testing::WriteTextFile(left, "[half");
+    for (const auto& file : kept) testing::WriteTextFile(file, "mine");
+    IniSettingsService service(path_);
+    service.write(kApp, kGeneral, "Red", "0");
+    ASSERT_TRUE(service.sync());
+    std::set<std::string> present;
+    for (const auto& entry : fs::directory_iterator(fs::path(path_).parent_path()))
+        present.insert(entry.path().string());
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert(path_);
+    EXPECT_EQ(present, expected) << "the killed writer's file goes, the user's files and no new one stay";
 }
 
 TEST(UserSettingsPathTest, FollowsXdgConfigHomeAndFallsBackToHome) {
