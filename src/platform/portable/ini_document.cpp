@@ -12,15 +12,13 @@ struct Line {
     std::size_t begin, contentEnd, end;
 };
 
-// The line that starts at `at`: its text runs to contentEnd, its line ending to end.
+// The line that starts at `at`: its text runs to contentEnd, its line ending ("\n" or "\r\n")
+// to end.
 Line LineAt(std::string_view text, std::size_t at) {
-    const char* data = text.data();
-    const std::size_t size = text.size();
-    std::size_t i = at;
-    while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
-    Line line{at, i, i};
-    if (i < size) line.end = (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') ? i + 2 : i + 1;
-    return line;
+    const std::size_t newline = text.find('\n', at);
+    if (newline == std::string_view::npos) return {at, text.size(), text.size()};
+    const std::size_t contentEnd = (newline > at && text[newline - 1] == '\r') ? newline - 1 : newline;
+    return {at, contentEnd, newline + 1};
 }
 
 std::string_view ContentOf(std::string_view text, const Line& line) {
@@ -94,15 +92,20 @@ std::uint32_t HashOf(std::string_view folded) {
     return hash;
 }
 
-bool EndsWithLineEnding(const std::string& text) {
-    return !text.empty() && (text.back() == '\n' || text.back() == '\r');
+bool EndsWithLineEnding(const std::string& text) { return !text.empty() && text.back() == '\n'; }
+
+// Ends the last line, which has no line ending yet. A carriage return at its end is part of its
+// text, which a plain "\n" after it would turn into a line ending.
+void EndLastLine(std::string& text, const std::string& eol) {
+    if (text.empty() || EndsWithLineEnding(text)) return;
+    text += text.back() == '\r' ? "\r\n" : eol;
 }
 
 bool EndsWithBlankLine(const std::string& text) {
     if (!EndsWithLineEnding(text)) return false;
     std::size_t end = text.size() - 1;
-    if (text[end] == '\n' && end > 0 && text[end - 1] == '\r') --end;
-    return end == 0 || text[end - 1] == '\n' || text[end - 1] == '\r';
+    if (end > 0 && text[end - 1] == '\r') --end;
+    return end == 0 || text[end - 1] == '\n';
 }
 
 }  // namespace
@@ -122,8 +125,8 @@ std::size_t IniDocument::bodyEnd(std::size_t header) const {
 }
 
 std::string_view IniDocument::lineEnding() const {
-    const std::size_t first = bytes_.find_first_of("\r\n");
-    if (first != std::string::npos && bytes_.compare(first, 2, "\r\n") == 0) return "\r\n";
+    const std::size_t first = bytes_.find('\n');
+    if (first != std::string::npos && first > 0 && bytes_[first - 1] == '\r') return "\r\n";
     return "\n";
 }
 
@@ -221,13 +224,13 @@ std::string IniDocument::withAssignments(std::span<const Assignment> assignments
     std::size_t cursor = 0;
     for (const Edit& edit : edits) {
         if (edit.begin > cursor) out.append(bytes_, cursor, edit.begin - cursor);
-        if (edit.startsALine && !out.empty() && !EndsWithLineEnding(out)) out += eol;
+        if (edit.startsALine) EndLastLine(out, eol);
         out += edit.text;
         cursor = std::max(cursor, edit.end);
     }
     out.append(bytes_, cursor, std::string::npos);
     for (const auto& [name, lines] : newSections) {
-        if (!out.empty() && !EndsWithLineEnding(out)) out += eol;
+        EndLastLine(out, eol);
         if (!out.empty() && !EndsWithBlankLine(out)) out += eol;
         out += "[" + EncodeIniName(name) + "]" + eol + lines;
     }

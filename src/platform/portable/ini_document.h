@@ -17,8 +17,9 @@ namespace tavro {
 //
 // A line is a section header when its first non-blank character is '[' (the name runs to the
 // first ']'), a comment when it is ';', and an entry "key=value" when it holds an '=' outside
-// double quotes and before any ';' outside them (the rest is a comment). Lines end in LF, CR LF
-// or CR. Anything else is kept and otherwise ignored.
+// double quotes and before any ';' outside them (the rest is a comment). Lines end in LF or
+// CR LF; a carriage return alone is part of its line, so that no change can join or split the
+// lines around it. Anything else is kept and otherwise ignored.
 //
 // Names are matched without regard to the case of ASCII letters, as the Windows registry that
 // the stored names come from matches them; the exact spelling wins over the others, and among
