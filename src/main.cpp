@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/linux/linux_mode_host.h"
+#include "platform/posix/ending_signals.h"
 #include "startup/program.h"
 
 // No Qt application exists before the mode is chosen: a switch that chooses no mode must end
@@ -23,5 +24,8 @@ int main(int argc, char** argv) {
             return std::string(value);
         }};
     const int status = tavro::RunProgram(arguments, context);
+    // A show stopped by a signal has put the screen back by now; the process ends by that
+    // signal, so that whoever sent it sees it obeyed.
+    tavro::EndingSignals::EndAsCaught();
     return status != 0 ? status : host.exitStatus();
 }

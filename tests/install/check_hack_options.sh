@@ -2,8 +2,8 @@
 # Reads the installed tavro.xml as XScreenSaver's Settings panel does and runs the installed hack
 # with every value the panel can pass: each option of each list, each check box both ways, each
 # number at its ends and its default, the text field in four scripts. Each run must put its
-# window into the host's and keep running until SIGTERM ends it with status 0; a value the hack refuses ends it at once
-# with status 2 and a message.
+# window into the host's and keep running until SIGTERM ends it, by that signal (status 143);
+# a value the hack refuses ends it at once with status 2 and a message.
 set -euo pipefail
 build=$1
 stage=$(mktemp -d)
@@ -62,7 +62,7 @@ run_hack() {
     failures=$((failures + 1))
   fi
   wait "$pid" || status=$?
-  if [ "$status" -ne 0 ]; then echo "FAILED: tavro --root $* ended with status $status"; failures=$((failures + 1)); fi
+  if [ "$status" -ne 143 ]; then echo "FAILED: tavro --root $* ended with status $status"; failures=$((failures + 1)); fi
 }
 
 while read -r line; do

@@ -137,7 +137,7 @@ TEST_P(DamagedSettings, TheSaverRunsOrEndsQuietlyAndLeavesTheFileAlone) {
         tavro::xtest::Screenshot(QString("damaged_settings_") + GetParam().name);
         saver.signal(SIGTERM);
         ASSERT_TRUE(saver.endsWithin(milliseconds(2000)));
-        EXPECT_EQ(saver.status(), 0);
+        EXPECT_TRUE(saver.killedBy(SIGTERM)) << "status " << saver.status();
         std::printf("%s: showed, then ended on SIGTERM\n", GetParam().name);
     }
     EXPECT_EQ(Fingerprint(folders.settingsFile()), before) << "the settings file was touched";

@@ -61,7 +61,7 @@ const std::map<std::string, std::set<std::string>>& PlatformBase() {
         {"freetype", {"portable", "text3d"}},
         {"glx", {"portable", "text3d"}},
         {"xlib", {"portable", "posix", "text3d", "freetype", "glx"}},
-        {"qt", {"portable", "text3d", "freetype", "glx"}},
+        {"qt", {"portable", "posix", "text3d", "freetype", "glx"}},
         {"x11", {"portable", "posix", "text3d", "freetype", "glx", "qt", "xlib"}},
         {"linux", {"portable", "posix", "text3d", "freetype", "glx", "qt", "x11", "xlib"}},
         {"win32", {"portable", "text3d"}},

@@ -127,7 +127,7 @@ TEST(LongRun, EveryMessageMoreThanOnceAndNoMemoryGrowth) {
 
     saver.signal(SIGTERM);
     ASSERT_TRUE(saver.endsWithin(milliseconds(2000)));
-    EXPECT_EQ(saver.status(), 0);
+    EXPECT_TRUE(saver.killedBy(SIGTERM)) << "status " << saver.status();
 
     const double meanGap = changeTimes.size() > 1
                                ? (changeTimes.back() - changeTimes.front()) / (changeTimes.size() - 1)

@@ -139,6 +139,7 @@ TEST_P(WithoutOpenGl, TheShowEndsQuietly) {
     }
     ProgramRun program(arguments, environment);
     const bool endedAlone = program.endsWithin(kQuietEnd);
+    bool signalled = false;
     if (!endedAlone && c.mode == Mode::Preview) {
         // The preview ignores its control's failures and waits for its host, as it always
         // does; it must still be idle and end as soon as the host takes its window away.
@@ -150,14 +151,19 @@ TEST_P(WithoutOpenGl, TheShowEndsQuietly) {
         ASSERT_TRUE(program.endsWithin(milliseconds(500))) << "still running after its host went";
     } else if (!endedAlone && c.lack == Lack::NoGlxOnTheServer) {
         // Drawing through EGL instead: the show runs, and must end promptly when told to.
+        signalled = true;
         program.signal(SIGTERM);
         ASSERT_TRUE(program.endsWithin(milliseconds(500))) << "still running after SIGTERM";
     } else {
         ASSERT_TRUE(endedAlone) << "still running without OpenGL";
     }
     EXPECT_FALSE(program.dumpedCore());
-    EXPECT_TRUE(program.exitedNormally()) << "ended by signal " << program.status() - 128;
-    EXPECT_EQ(program.status(), 0);
+    if (signalled) {
+        EXPECT_TRUE(program.killedBy(SIGTERM)) << "status " << program.status();
+    } else {
+        EXPECT_TRUE(program.exitedNormally()) << "ended by signal " << program.status() - 128;
+        EXPECT_EQ(program.status(), 0);
+    }
     std::printf("%s: status %d after %lld ms\n", c.name, program.status(),
                 static_cast<long long>(program.lifetime().count()));
     if (host && endedAlone) {

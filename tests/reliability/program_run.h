@@ -130,6 +130,12 @@ public:
         started_ = Clock::now();
         pid_ = ::fork();
         if (pid_ == 0) {
+            // As a desktop starts it: every signal at its default action and none blocked,
+            // whatever the test runner inherited.
+            for (int number = 1; number < NSIG; ++number) std::signal(number, SIG_DFL);
+            sigset_t none;
+            sigemptyset(&none);
+            ::sigprocmask(SIG_SETMASK, &none, nullptr);
             for (const auto& [name, value] : environment) {
                 if (value.empty()) {
                     ::unsetenv(name.c_str());

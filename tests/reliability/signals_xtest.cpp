@@ -1,10 +1,11 @@
-// SIGTERM and SIGINT, as a session manager or a terminal sends them, end every mode that
-// draws within half a second.
+// The signals a session manager, a terminal, a closing terminal or a logout send, and every
+// other one whose default action would end the process, end every mode that draws within half
+// a second.
 //
-// How each ends: the saver and the hosted show catch both signals, leave their run loop, put
-// the screen's resolution back and exit with status 0. The preview holds nothing to put back
-// (no resolution, no file), so it may also take the signal's default action; that ends it at
-// once with the conventional status of death by that signal, never with a core dump.
+// How each ends: the saver and the hosted show catch the signal, leave their run loop, put the
+// screen's resolution back and then end by that same signal, so the status their parent reads
+// is the truth. The preview holds nothing to put back (no resolution, no file) and takes the
+// signal's default action. None leaves a core dump.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,16 @@ struct SignalCase {
     const char* name;
     int number;
 };
-const SignalCase kSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+// The signals every mode is tried with.
+const SignalCase kSignals[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+// Every signal whose default action ends the process, and that the process does not raise on
+// itself: each is sent while the saver has lowered the resolution.
+const SignalCase kEndingSignals[] = {
+    {"SIGTERM", SIGTERM},   {"SIGINT", SIGINT},   {"SIGHUP", SIGHUP},   {"SIGQUIT", SIGQUIT},
+    {"SIGUSR1", SIGUSR1},   {"SIGUSR2", SIGUSR2}, {"SIGALRM", SIGALRM}, {"SIGPIPE", SIGPIPE},
+    {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF}, {"SIGXCPU", SIGXCPU}, {"SIGXFSZ", SIGXFSZ},
+    {"SIGIO", SIGIO},       {"SIGPWR", SIGPWR},   {"SIGSTKFLT", SIGSTKFLT}, {"SIGRTMIN", SIGRTMIN},
+    {"SIGRTMAX", SIGRTMAX}};
 
 std::string SignalName(const ::testing::TestParamInfo<SignalCase>& info) {
     return info.param.name;
@@ -46,16 +56,14 @@ bool DrawsInto(const XConnection& x, const HostWindow& host, ProgramRun& program
            program.running();
 }
 
-void ExpectPromptCleanEnd(ProgramRun& program, int number, bool defaultActionAllowed) {
+void ExpectPromptEndBy(ProgramRun& program, int number) {
     ASSERT_TRUE(program.endsWithin(kPromptEnd + milliseconds(1500)))
         << "still running 2 s after the signal";
     EXPECT_LE(program.sinceSignal(), kPromptEnd);
     EXPECT_FALSE(program.dumpedCore());
     std::printf("ended %lld ms after the signal, status %d\n",
                 static_cast<long long>(program.sinceSignal().count()), program.status());
-    if (defaultActionAllowed && program.killedBy(number)) return;
-    EXPECT_TRUE(program.exitedNormally()) << "status " << program.status();
-    EXPECT_EQ(program.status(), 0);
+    EXPECT_TRUE(program.killedBy(number)) << "status " << program.status();
 }
 
 class EndsOnSignal : public ::testing::TestWithParam<SignalCase> {
@@ -72,7 +80,7 @@ TEST_P(EndsOnSignal, TheSaver) {
     std::this_thread::sleep_for(milliseconds(500));
     ASSERT_TRUE(saver.running());
     saver.signal(GetParam().number);
-    ExpectPromptCleanEnd(saver, GetParam().number, false);
+    ExpectPromptEndBy(saver, GetParam().number);
 }
 
 TEST_P(EndsOnSignal, ThePreview) {
@@ -80,7 +88,7 @@ TEST_P(EndsOnSignal, ThePreview) {
     ProgramRun preview({"/p", std::to_string(host.id())}, folders.environment());
     ASSERT_TRUE(DrawsInto(x, host, preview));
     preview.signal(GetParam().number);
-    ExpectPromptCleanEnd(preview, GetParam().number, true);
+    ExpectPromptEndBy(preview, GetParam().number);
 }
 
 TEST_P(EndsOnSignal, TheHostedShow) {
@@ -88,7 +96,7 @@ TEST_P(EndsOnSignal, TheHostedShow) {
     ProgramRun show({"-window-id", Hex(host.id())}, folders.environment());
     ASSERT_TRUE(DrawsInto(x, host, show));
     show.signal(GetParam().number);
-    ExpectPromptCleanEnd(show, GetParam().number, false);
+    ExpectPromptEndBy(show, GetParam().number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signal, EndsOnSignal, ::testing::ValuesIn(kSignals), SignalName);
@@ -112,11 +120,11 @@ TEST_P(LoweredResolutionOnSignal, IsPutBackBeforeTheSaverEnds) {
         << "the show did not lower the resolution";
     std::this_thread::sleep_for(milliseconds(300));
     saver.signal(GetParam().number);
-    ExpectPromptCleanEnd(saver, GetParam().number, false);
+    ExpectPromptEndBy(saver, GetParam().number);
     EXPECT_EQ(size(), QSize(1024, 768));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signal, LoweredResolutionOnSignal, ::testing::ValuesIn(kSignals),
+INSTANTIATE_TEST_SUITE_P(Signal, LoweredResolutionOnSignal, ::testing::ValuesIn(kEndingSignals),
                          SignalName);
 
 }  // namespace

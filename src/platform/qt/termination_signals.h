@@ -6,10 +6,13 @@
 #include <functional>
 #include <memory>
 
+#include "platform/posix/ending_signals.h"
+
 namespace tavro {
 
-// Turns SIGTERM and SIGINT into a call on the Qt thread: the handler only writes a byte into a
-// pipe, and the pipe's notifier runs `onSignal` at the next pass of the event loop.
+// Turns every signal that would end the process (EndingSignals) into a call on the Qt thread:
+// the pipe's notifier runs `onSignal` at the next pass of the event loop. The process is then
+// ended by that signal once the show is over (EndingSignals::EndAsCaught in main).
 class TerminationSignals final : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +23,7 @@ private:
     void drain();
 
     std::function<void()> onSignal_;
+    EndingSignals signals_;
     std::unique_ptr<QSocketNotifier> notifier_;
 };
 

@@ -2,17 +2,18 @@
 
 #include <functional>
 
+#include "platform/posix/ending_signals.h"
+
 namespace tavro {
 
 class XEventLoop;
 
-// Turns SIGTERM and SIGINT into a call on the show's loop: the handler only writes a byte into
-// a pipe, and the loop, which watches the pipe, runs `onSignal` at its next pass (at once when
-// it sleeps). The default dispositions come back when this goes.
+// Turns every signal that would end the process (EndingSignals) into a call on the show's loop:
+// the loop, which watches the signals' pipe, runs `onSignal` at its next pass (at once when it
+// sleeps). The process is ended by that signal once the show is over (EndAsCaught in main).
 class SignalPipe {
 public:
     SignalPipe(XEventLoop& loop, std::function<void()> onSignal);
-    ~SignalPipe();
     SignalPipe(const SignalPipe&) = delete;
     SignalPipe& operator=(const SignalPipe&) = delete;
 
@@ -20,6 +21,7 @@ private:
     void drain();
 
     std::function<void()> onSignal_;
+    EndingSignals signals_;
 };
 
 }  // namespace tavro

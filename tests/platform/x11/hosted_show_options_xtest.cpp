@@ -240,7 +240,7 @@ TEST_F(HostedShowOptionsTest, OwnTextInLatinGreekCyrillicAndChinese) {
         EXPECT_TRUE(program.running());
         program.signal(SIGTERM);
         EXPECT_TRUE(program.waitForExit(milliseconds(2000)));
-        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.exitCode(), 128 + SIGTERM);
     }
 }
 

@@ -45,7 +45,7 @@ TEST_F(HostedShowTest, RootWithTheWindowInTheEnvironmentDrawsThereAndEndsOnSigte
 
         program.signal(SIGTERM);
         EXPECT_TRUE(program.waitForExit(kPromptEnd)) << "still running after SIGTERM";
-        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.exitCode(), 128 + SIGTERM) << "not ended by the signal";
         EXPECT_TRUE(x.windowExists(host.id()));
     }
 }
@@ -67,7 +67,7 @@ TEST_F(HostedShowTest, EvenAtTheSlowestSpeedSigtermEndsItPromptly) {
     std::this_thread::sleep_for(milliseconds(150));
     program.signal(SIGTERM);
     EXPECT_TRUE(program.waitForExit(kPromptEnd)) << "the second-long frame wait held it";
-    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.exitCode(), 128 + SIGTERM);
 }
 
 // The text control is placed against the host window's size, and placed anew when it changes.

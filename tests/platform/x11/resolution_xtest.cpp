@@ -57,7 +57,7 @@ TEST(ResolutionChange, SignalDuringTheShowStillPutsTheScreenBack) {
     ASSERT_EQ(RootSize(DisplayOf(server)), QSize(800, 600));
     ::kill(static_cast<pid_t>(saver.pid()), SIGTERM);
     ASSERT_TRUE(saver.finishesWithin(3000));
-    EXPECT_EQ(saver.exitCode(), 0);
+    EXPECT_FALSE(saver.exitedNormally()) << "not ended by the signal";
     EXPECT_EQ(RootSize(DisplayOf(server)), QSize(1024, 768));
 }
 
