@@ -140,9 +140,14 @@ void Win32SaverWindow::removeCovers() {
 void Win32SaverWindow::show() {
     for (const HWND cover : covers_) ShowWindow(cover, SW_SHOWNOACTIVATE);
     ShowWindow(window_, SW_SHOW);
-    SetForegroundWindow(window_);
-    SetFocus(window_);
     UpdateWindow(window_);
+    // The show takes the foreground and the keyboard from whatever window had them, as a screen
+    // saver must for a key to end it. Showing already made it the focus, while its window was not
+    // yet on the screen; Wine hands the X input focus over only when the focus changes, so the
+    // focus is let go and taken again now that the window is there.
+    SetForegroundWindow(window_);
+    SetFocus(nullptr);
+    SetFocus(window_);
 }
 
 void Win32SaverWindow::requestClose() {

@@ -115,6 +115,32 @@ INSTANTIATE_TEST_SUITE_P(Each, WineSaverInput,
                                            Input::WheelDown, Input::WheelLeft,
                                            Input::PointerMove));
 
+// A desktop has some other window in front, with the keyboard focus, when the saver starts;
+// the saver takes both, so that a key ends it as surely as a click does.
+TEST_F(WineSaver, AKeyEndsTheShowStartedWhileAnotherWindowHadTheFocus) {
+    auto other = session->start("notepad", {});
+    QString window;
+    for (int waited = 0; window.isEmpty() && waited < 10000; waited += 100) {
+        window = session->toolOutput("xdotool", {"search", "--onlyvisible", "--name", "Notepad"})
+                     .section('\n', 0, 0);
+        if (window.isEmpty()) Pause(100);
+    }
+    ASSERT_FALSE(window.isEmpty()) << "no other window to put in front";
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"mousemove", "600", "300"});
+    auto saver = startSaver();
+    ASSERT_TRUE(saverWindowAppears());
+    Pause(1000);
+    xdotool({"key", "a"});
+    EXPECT_TRUE(endsWithin(*saver, 5000)) << "a key did not end the show";
+    if (saver->state() != QProcess::NotRunning) {
+        xdotool({"click", "1"});
+        endsWithin(*saver, 5000);
+    }
+    other->kill();
+    other->waitForFinished(5000);
+}
+
 TEST_F(WineSaver, DrawsLitTextCentredOnBlack) {
     xdotool({"mousemove", "600", "300"});
     auto saver = startSaver();
