@@ -3,12 +3,19 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tavro {
 namespace {
 
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
+unsigned long g_watchedWindow = 0;
+
+int OnError(Display*, XErrorEvent* error) {
+    if (g_watchedWindow != 0 && error->resourceid == g_watchedWindow) XEndWithLostWindow();
+    return 0;
+}
 
 [[noreturn]] int EndOnLostServer(Display*) {
     static const char kLine[] = "tavro: the connection to the X server was lost\n";
@@ -21,8 +28,15 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 XConnection::XConnection() : display_(XOpenDisplay(nullptr)) {
     if (!display_) return;
-    XSetErrorHandler(&IgnoreError);
+    XSetErrorHandler(&OnError);
     XSetIOErrorHandler(&EndOnLostServer);
+}
+
+void XWatchForLostWindow(unsigned long window) { g_watchedWindow = window; }
+
+void XEndWithLostWindow() {
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 XConnection::~XConnection() {

@@ -22,4 +22,14 @@ private:
     _XDisplay* display_;
 };
 
+// Ends the process at once, with status 0, when a request about `window` fails because the X
+// server destroyed it together with a host's window. Mesa's software renderer asks the server
+// for the size of the window it draws into, and when the window is gone it goes on with a size
+// it never received and crashes; the error reaches the handler first. The show is over anyway
+// (its window went away), and no GL state whose window is gone is torn down. 0 watches nothing.
+void XWatchForLostWindow(unsigned long window);
+
+// Ends the process now, with status 0, without tearing down GL state whose window is gone.
+[[noreturn]] void XEndWithLostWindow();
+
 }  // namespace tavro

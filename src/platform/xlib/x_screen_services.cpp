@@ -23,6 +23,12 @@ XArea ShowArea(Display* display) {
     return monitor.empty() ? RootArea(display) : monitor;
 }
 
+XArea WindowArea(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (!display || !XGetWindowAttributes(display, window, &attributes)) return {};
+    return {0, 0, attributes.width, attributes.height};
+}
+
 }  // namespace
 
 double XTwipsPerPixel(Display* display) {
@@ -46,6 +52,12 @@ double XTwipsPerPixel(Display* display) {
 std::int32_t XScreenMetrics::screenWidthTwips() { return ToTwips(ShowArea(display_).width, twipsPerPixel_); }
 
 std::int32_t XScreenMetrics::screenHeightTwips() { return ToTwips(ShowArea(display_).height, twipsPerPixel_); }
+
+std::int32_t XWindowMetrics::screenWidthTwips() { return ToTwips(WindowArea(display_, window_).width, twipsPerPixel_); }
+
+std::int32_t XWindowMetrics::screenHeightTwips() {
+    return ToTwips(WindowArea(display_, window_).height, twipsPerPixel_);
+}
 
 std::optional<double> XScreenRefresh::refreshRateHz() {
     if (!asked_) {

@@ -29,6 +29,20 @@ private:
     double twipsPerPixel_;
 };
 
+// A host's window as the show's screen: its present size, asked of the server each time.
+class XWindowMetrics final : public ScreenMetrics {
+public:
+    XWindowMetrics(_XDisplay* display, unsigned long window, double twipsPerPixel)
+        : display_(display), window_(window), twipsPerPixel_(twipsPerPixel) {}
+    std::int32_t screenWidthTwips() override;
+    std::int32_t screenHeightTwips() override;
+
+private:
+    _XDisplay* display_;
+    unsigned long window_;
+    double twipsPerPixel_;
+};
+
 // The primary output's refresh rate, asked of RandR once: the frames are paced to it.
 class XScreenRefresh final : public ScreenRefresh {
 public:

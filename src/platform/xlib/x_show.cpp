@@ -21,8 +21,7 @@ XShow::XShow(XEventLoop& loop, const XShowOptions& options, const ShowServices& 
 }
 
 bool XShow::loadSettings() {
-    const bool loaded = store_.LoadSaverSettings();
-    ApplyShowOptions(options_.show, settings_);
+    const bool loaded = LoadShowSettings(store_, options_.show, settings_);
     if (!options_.allowResolutionChange) settings_.autoRes = 0;
     return loaded;
 }
