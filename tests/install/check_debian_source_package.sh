@@ -17,7 +17,10 @@ mkdir "$work/tavro"
 (cd "$source_dir" && git ls-files -co --exclude-standard -z | tar --null -T - -cf -) |
   (cd "$work/tavro" && tar -xf -)
 start=$SECONDS
-if ! (cd "$work/tavro" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) \
+# The maintainer is a build variable, as it is for the CPack package.
+maintainer="Tavro test packager <packager@tavro.test>"
+if ! (cd "$work/tavro" && DEB_BUILD_OPTIONS="parallel=$jobs" TAVRO_PACKAGE_MAINTAINER="$maintainer" \
+      dpkg-buildpackage -us -uc -b) \
     >"$work/build.log" 2>&1; then
   tail -n 60 "$work/build.log"
   echo "dpkg-buildpackage failed"
@@ -48,6 +51,8 @@ for redundant in libgl1-mesa-dri fontconfig; do
     echo "Depends names $redundant, which another dependency brings"; failures=$((failures + 1))
   fi
 done
+[ "$(field Maintainer)" = "$maintainer" ] ||
+  { echo "the maintainer is '$(field Maintainer)', not TAVRO_PACKAGE_MAINTAINER"; failures=$((failures + 1)); }
 [ -z "$(field Homepage)" ] || { echo "a Homepage the project does not have"; failures=$((failures + 1)); }
 
 contents=$(dpkg-deb -c "$deb")
