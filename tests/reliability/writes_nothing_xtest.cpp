@@ -13,6 +13,7 @@
 
 #include "platform/x11/host_window_support.h"
 #include "platform/x11/saver_process.h"
+#include "dialog_run.h"
 #include "program_run.h"
 
 namespace tavro::reliability {
@@ -89,28 +90,6 @@ TEST_F(WritesNothing, TheHostedShowInAWindowAndOnTheRoot) {
         EXPECT_TRUE(changes().empty()) << "written:" << Lines(changes());
     }
 }
-
-// The dialog of `tavro /c`, driven with keys as a user would: Escape is Cancel, Return is OK.
-class DialogRun {
-public:
-    explicit DialogRun(const UserFolders& folders) : program_({"/c"}, folders.environment()) {
-        window_ = tavro::xtest::ToolOutput(
-                      "xdotool", {"search", "--sync", "--onlyvisible", "--name", "Screen Saver Settings"})
-                      .section('\n', 0, 0)
-                      .trimmed();
-    }
-    bool opened() const { return !window_.isEmpty(); }
-    void press(const char* key) {
-        // No window manager runs here: the dialog gets the focus from us.
-        tavro::xtest::RunTool("xdotool", {"windowfocus", "--sync", window_});
-        tavro::xtest::RunTool("xdotool", {"key", key});
-    }
-    ProgramRun& program() { return program_; }
-
-private:
-    ProgramRun program_;
-    QString window_;
-};
 
 TEST_F(WritesNothing, TheDialogClosedWithCancel) {
     DialogRun dialog(folders);

@@ -176,6 +176,30 @@ TEST_F(SettingsFormTest, OkAtOnceWritesOnlyTheAppRecord) {
     EXPECT_EQ(stored("Settings - Advanced", "Speed"), kMissing);
 }
 
+// A tab's save writes its keys and the application record, and not one byte besides.
+TEST_F(SettingsFormTest, AnEditAndOkRewriteOnlyTheLinesOfTheKeysSaved) {
+    const std::string general = "Text%20TotSec=30\nText%20Sec=30\nText%20Min%20Idx=0\n"
+                                "Blue=1\nGreen=1\nRed=1\nWhite=0\nYellow=1\nCyan=1\nMagenta=1\n"
+                                "Color%20TotSec=30\nColor%20Sec=30\nColor%20Min%20Idx=0\n";
+    const std::string before = "; kept by hand\r\n\r\n"
+                               "[Orvanel%20Tavro%20SS%20-%20Settings%20-%20General]\n" + general +
+                               "; the colours above\n\n"
+                               "[\xc0\xaf" "other]\nk=\xff\xfe\n"
+                               "[Orvanel%20Tavro%20SS%20-%20App%20General]\nVersion=1.0\n"
+                               "App%20Path=/old\nUnknown=@Variant(\\0)";
+    testing::WriteTextFile(file, before);
+    open();
+    click(C::chkWhite);
+    click(C::cmdOk);
+    ASSERT_FALSE(form->isVisible());
+    std::string after = before;
+    for (const auto& [from, to] : {std::pair{"White=0", "White=1"}, std::pair{"Version=1.0", "Version=2.0"},
+                                   std::pair{"App%20Path=/old", "App%20Path=/opt/tavro/bin"}}) {
+        after.replace(after.find(from), std::string_view(from).size(), to);
+    }
+    EXPECT_EQ(testing::ReadTextFile(file), after);
+}
+
 TEST_F(SettingsFormTest, AdvancedNeverVisitedIsNeitherReadNorWritten) {
     store_("Settings - Advanced", "Speed", "3");
     open();
