@@ -74,6 +74,11 @@ const DamageCase kCases[] = {
     {"Empty", [](auto& f) { WriteFile(f, ""); }},
     {"ADirectoryWhereTheFileShouldBe",
      [](auto& f) { fs::create_directories(f.settingsFile()); }},
+    {"APipeWhereTheFileShouldBe",
+     [](auto& f) {
+         fs::create_directories(f.settingsFile().parent_path());
+         ASSERT_EQ(::mkfifo(f.settingsFile().c_str(), 0600), 0);
+     }},
     {"ADanglingLink",
      [](auto& f) {
          fs::create_directories(f.settingsFile().parent_path());
