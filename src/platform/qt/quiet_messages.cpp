@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/posix/lost_x_server.h"
+
 namespace tavro {
 namespace {
 
@@ -18,7 +20,12 @@ constexpr const char* kStartUpRemarks[] = {
 QtMessageHandler previousHandler = nullptr;
 bool installed = false;
 
+// What Qt's xcb layer says, from its event reader or its Xlib I/O error handler, just before it
+// exits through Xlib's own three lines or the driver's teardown.
+constexpr const char kBrokenConnection[] = "The X11 connection broke";
+
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String(kBrokenConnection))) EndForLostXServer();
     if (type != QtFatalMsg && IsStartUpRemark(message.toLocal8Bit().constData())) return;
     if (previousHandler) {
         previousHandler(type, context, message);

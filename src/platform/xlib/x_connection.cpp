@@ -1,11 +1,12 @@
 #include "platform/xlib/x_connection.h"
 
 #include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/posix/lost_x_server.h"
 
 namespace tavro {
 namespace {
@@ -17,12 +18,7 @@ int OnError(Display*, XErrorEvent* error) {
     return 0;
 }
 
-[[noreturn]] int EndOnLostServer(Display*) {
-    static const char kLine[] = "tavro: the connection to the X server was lost\n";
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kLine, std::strlen(kLine));
-    // Not exit(): the GL driver's own teardown would talk to the server that is gone.
-    ::_exit(1);
-}
+[[noreturn]] int EndOnLostServer(Display*) { EndForLostXServer(); }
 
 }  // namespace
 
