@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "platform/posix/lost_x_server.h"
+
 namespace tavro {
 namespace {
 
@@ -32,6 +34,8 @@ bool ForeignWindowExists(xcb_connection_t* connection, xcb_window_t window) {
         xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window),
                                         &error),
         error);
+    // No reply from a broken connection says nothing about the window: the server is gone.
+    if (!reply && xcb_connection_has_error(connection)) EndForLostXServer();
     return reply != nullptr;
 }
 
