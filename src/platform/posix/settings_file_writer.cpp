@@ -109,6 +109,22 @@ Examined Examine(const std::string& path) {
     return result;
 }
 
+// The folder a save would write in, or the nearest one on its way that exists, may belong to
+// the account saving or to root; in a folder of another account a save would leave files there
+// that this account owns, and that account could not replace them.
+std::string FolderRefusal(std::filesystem::path folder) {
+    struct stat info {};
+    while (::stat(folder.c_str(), &info) != 0) {
+        if (errno != ENOENT || !folder.has_relative_path()) return "";
+        folder = folder.parent_path();
+    }
+    if (info.st_uid == ::geteuid() || info.st_uid == 0) return "";
+    return "Its folder " + folder.string() + " belongs to the user account " + AccountName(info.st_uid) +
+           ", not to the account saving (" + AccountName(::geteuid()) +
+           "), and nothing was written there. Change the settings as " + AccountName(info.st_uid) +
+           ", then try again.";
+}
+
 std::string LockFailure(const FileLock& lock, const std::string& lockPath) {
     if (lock.state() == FileLock::State::Busy) {
         return "Another program has been saving these settings for more than a second. Wait until "
@@ -123,8 +139,9 @@ std::string LockFailure(const FileLock& lock, const std::string& lockPath) {
 std::string WriteSettingsFile(const std::string& path,
                               std::span<const IniDocument::Assignment> assignments) {
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, error);
+    const std::filesystem::path folder = std::filesystem::absolute(path, error).parent_path();
+    if (std::string refusal = FolderRefusal(folder); !refusal.empty()) return refusal;
+    std::filesystem::create_directories(folder, error);
     if (error) {
         return "Its folder could not be made (" + error.message() +
                "). Check the folders on its way, then try again.";

@@ -14,9 +14,9 @@ namespace tavro {
 // the file as it is now, changes the lines of the assigned keys alone and replaces the file
 // atomically (ReplaceFileAtomically), first removing the temporaries of writers killed
 // half-way. It never writes through a symbolic link, never replaces a file that is not a
-// regular file of this user (root's included: a save by root would take a user's file from
-// them) and never replaces a file it could not read whole; in each case the file is left as
-// it was.
+// regular file of this account, never writes in a folder of another account (root's saves
+// included: they would take a user's settings from them) and never replaces a file it could
+// not read whole; in each case every file is left as it was.
 std::string WriteSettingsFile(const std::string& path,
                               std::span<const IniDocument::Assignment> assignments);
 

@@ -388,6 +388,28 @@ TEST_F(IniSettingsServiceTest, RootNeverReplacesAFileOfAnotherAccount) {
     EXPECT_EQ(fileText(), "[Orvanel Tavro SS - Settings - General]\nBlue=0\n");
 }
 
+// `sudo -E tavro /c` on a first run: root would leave a folder and a file of root's in the
+// user's home, which the user could then not save to.
+TEST_F(IniSettingsServiceTest, RootNeverWritesInAFolderOfAnotherAccount) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can write in another account's folder";
+    const fs::path folder = fs::path(path_).parent_path();
+    ASSERT_EQ(chown(root_.c_str(), 65534, 65534), 0);
+    for (const bool folderExists : {false, true}) {
+        SCOPED_TRACE(folderExists ? "the folder exists" : "the folder is still to be made");
+        if (folderExists) {
+            fs::create_directories(folder);
+            ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        }
+        IniSettingsService service(path_);
+        service.write(kApp, kGeneral, "Blue", "1");
+        EXPECT_FALSE(service.sync());
+        EXPECT_NE(service.syncFailure().find("belongs to the user account \"nobody\""), std::string::npos)
+            << service.syncFailure();
+        EXPECT_EQ(fs::exists(folder), folderExists);
+        EXPECT_TRUE(!folderExists || fs::is_empty(folder));
+    }
+}
+
 // The lock is the kernel's and dies with its holder, so a lock file that says who once held it
 // (here a live process, as a reused PID would) stops nothing; a lock really held stops a save
 // for at most about a second, and the failure says why.
