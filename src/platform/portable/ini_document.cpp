@@ -198,7 +198,9 @@ std::string IniDocument::withAssignments(std::span<const Assignment> assignments
             continue;
         }
         std::optional<std::size_t> home;  // the last section of the exact name
+        const std::uint32_t hash = HashOf(Folded(assignment->section));
         for (std::size_t h = 0; h < headers_.size(); ++h) {
+            if (headers_[h].foldedNameHash != hash) continue;
             const auto name = HeaderName(ContentOf(bytes_, LineAt(bytes_, headers_[h].begin)));
             if (DecodeIniName(*name) == assignment->section) home = h;
         }
