@@ -55,6 +55,15 @@ public:
     bool visible() const { return visible_; }
     std::int32_t zOrder() const { return zOrder_; }
 
+    // A line drawn small in the bottom left corner over the show (the frame rate, when a host
+    // asks for it); empty for none. Not one of the control's properties: the host sets it.
+    const std::string& cornerText() const { return cornerText_; }
+    void setCornerText(std::string_view text) {
+        if (cornerText_ == text) return;
+        cornerText_.assign(text);
+        dirty_ = true;
+    }
+
     // The container's place converted from twips to pixels (rounded to the nearest pixel).
     PixelRect pixelRect() const;
     // Places the container in pixels, as a host does before any write of its own.
@@ -77,6 +86,7 @@ private:
     std::int32_t backgroundColor_ = 0;
     std::int32_t textColor_ = 0xFFFFFF;
     std::string text_;
+    std::string cornerText_;
     bool autoMotion_ = false;
     std::int32_t heightTwips_ = 0;
     std::int32_t widthTwips_ = 0;

@@ -16,6 +16,7 @@
 #include "text3d/offscreen_frame.h"
 #include "text3d/screen_tiles.h"
 #include "text3d/text_control_state.h"
+#include "text3d/corner_label.h"
 #include "text3d/text_painter.h"
 #include "platform/xlib/x_event_loop.h"
 
@@ -269,6 +270,7 @@ bool GlxTextControl::Impl::paintSmoothed(const FramePose& pose) {
 }
 
 void GlxTextControl::Impl::presentWhole(const FramePose& pose) {
+    DrawCornerText(gl, state, pose.heightPx);
     const bool resized = shownWidth != pose.widthPx || shownHeight != pose.heightPx;
     shownCoverage = painter.renderer().coverage(pose);
     shownWidth = pose.widthPx;
@@ -301,6 +303,9 @@ bool GlxTextControl::Impl::paintDamageOnly(const FramePose& pose) {
         // around them all costs less than a copy of each.
         present(damage.bounds());
     }
+    // Drawn over whatever the text left there, and sent on its own: the box is small.
+    const ScreenRect label = DrawCornerText(gl, state, pose.heightPx);
+    if (!label.isEmpty()) present(label);
     shownCoverage = std::move(coverage);
     return true;
 }
@@ -352,6 +357,11 @@ bool GlxTextControl::write(std::string_view name, const PropertyValue& value) {
 }
 
 unsigned long GlxTextControl::window() const { return impl_->window; }
+void GlxTextControl::setCornerText(std::string_view text) {
+    impl_->state.setCornerText(text);
+    if (impl_->state.dirty()) impl_->scheduleRepaint();
+}
+
 bool GlxTextControl::renderingFailed() const { return impl_->state.failed(); }
 void GlxTextControl::parentLost() {
     impl_->lost = true;

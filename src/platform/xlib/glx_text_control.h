@@ -43,6 +43,8 @@ public:
     bool write(std::string_view name, const PropertyValue& value) override;
 
     unsigned long window() const;
+    // A line drawn small in the bottom left corner over the show, such as the frame rate.
+    void setCornerText(std::string_view text);
     bool renderingFailed() const;
     // The parent is gone (a host destroyed it): nothing is drawn or torn down in it any more.
     void parentLost();

@@ -8,7 +8,8 @@ XShow::XShow(XEventLoop& loop, const XShowOptions& options, const ShowServices& 
       tmrText_(loop, 2000),
       tmrColor_(loop, 2000),
       trmReduce_(loop, 60000),
-      pump_(loop) {
+      pump_(loop),
+      clock_(services.clock) {
     control_ = std::make_unique<GlxTextControl>(
         loop, options.parent, GlxTextControlOptions{{"Arial Black", true}, options.twipsPerPixel});
     engine_ = std::make_unique<DisplayEngine>(DisplayEngineParts{
@@ -31,7 +32,12 @@ void XShow::setUpDisplay() {
     setUp_ = true;
 }
 
-void XShow::animateFrame() { engine_->AnimateFrame(); }
+void XShow::animateFrame() {
+    engine_->AnimateFrame();
+    if (options_.show.showFrameRate && frameRate_.frameShown(clock_.nowMs())) {
+        control_->setCornerText(frameRate_.text());
+    }
+}
 
 void XShow::parentResized() {
     if (setUp_ && !state_.setupFailed) engine_->PlaceTextControl();

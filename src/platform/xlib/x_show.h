@@ -4,6 +4,7 @@
 
 #include "display/display_engine.h"
 #include "display/display_state.h"
+#include "display/frame_rate_meter.h"
 #include "platform/ports/saver_display.h"
 #include "platform/ports/show_services.h"
 #include "platform/xlib/glx_text_control.h"
@@ -56,6 +57,8 @@ private:
     LoopTimer trmReduce_;
     std::unique_ptr<DisplayEngine> engine_;
     LoopPump pump_;
+    MillisecondClock& clock_;
+    FrameRateMeter frameRate_;
     bool setUp_ = false;
 };
 

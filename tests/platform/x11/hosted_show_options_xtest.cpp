@@ -158,6 +158,42 @@ TEST_F(HostedShowOptionsTest, UnderDefaultsWhatThePanelShowsRunsWhateverIsStored
     EXPECT_EQ(count.offHue, 0) << "of " << count.lit << " lit pixels";
 }
 
+// White pixels in the bottom left corner, where "Show frame rate" draws: the text itself is lit
+// in a colour, never pure white unless White is enabled, which it is not by default.
+int WhiteInCorner(const QImage& shot) {
+    int white = 0;
+    for (int yy = shot.height() * 3 / 4; yy < shot.height(); ++yy) {
+        for (int xx = 0; xx < shot.width() / 3; ++xx) {
+            const QRgb pixel = shot.pixel(xx, yy);
+            if (qRed(pixel) == 255 && qGreen(pixel) == 255 && qBlue(pixel) == 255) ++white;
+        }
+    }
+    return white;
+}
+
+// -fps (XScreenSaver's "Show frame rate") draws the frames per second in the bottom left corner
+// while the show runs; without it nothing is drawn there.
+TEST_F(HostedShowOptionsTest, FpsDrawsTheFrameRateInTheBottomLeftCorner) {
+    for (const bool fps : {true, false}) {
+        SCOPED_TRACE(fps ? "-fps" : "without -fps");
+        HostWindow host(x, 0, 0, kWidth, kHeight);
+        ChildProgram program(InWindow(host.id(), fps ? std::vector<std::string>{"-fps"}
+                                                     : std::vector<std::string>{}));
+        ASSERT_GT(CountLitPixels(WaitForText(x, host, program, kFirstPicture)), 200);
+        int white = 0;
+        // The first figure comes after the first second of frames.
+        for (const QImage& shot : frames(host, 10, milliseconds(300))) {
+            white = std::max(white, WhiteInCorner(shot));
+            if (fps && white > 0) SaveScreenshot(shot, "hosted_show_fps.png");
+        }
+        if (fps) {
+            EXPECT_GT(white, 40) << "no frame rate in the corner";
+        } else {
+            EXPECT_EQ(white, 0);
+        }
+    }
+}
+
 // How elongated the lit shape is: the ratio of the long to the short axis of its spread. A turn
 // in the plane of the screen and a change of size keep it; a turn about X or Y squeezes the
 // letters along one axis and changes it.
