@@ -13,6 +13,8 @@
 // the program does.
 //
 //   peer_bench TAVRO GLTEXT COUNTER_LIBRARY PRESENT_FLOOR [seconds] [rounds] [memory seconds]
+#include "program_runs.h"
+
 #include <X11/Xlib.h>
 #include <sched.h>
 #include <signal.h>
@@ -36,8 +38,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -51,133 +52,16 @@ struct Figures {
     double firstFrameMs = -1;     // from the start of the process; -1 when not asked for
 };
 
-double ProcessCpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return -1;
-    // The command name may hold spaces; the fields after it are plain numbers.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long user = 0, system = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) user = std::stoull(field);
-        if (index == 15) {
-            system = std::stoull(field);
-            break;
-        }
-    }
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// The counter library's file: every present, the partial ones, and the pixels those sent.
-struct PresentCounts {
-    std::uint64_t presents = 0, partialPresents = 0, partialPixels = 0;
-};
-
-PresentCounts ReadPresentCounts(const fs::path& file) {
-    std::array<std::uint64_t, 3> counts{};
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(counts.data()), sizeof counts);
-    if (in.gcount() < static_cast<std::streamsize>(sizeof(std::uint64_t))) return {};
-    return {counts[0], counts[1], counts[2]};
-}
-
-class HostWindow {
-public:
-    explicit HostWindow(Display* display) : display_(display) {
-        const int screen = DefaultScreen(display);
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        attributes.background_pixel = BlackPixel(display, screen);
-        window_ = XCreateWindow(display, RootWindow(display, screen), 0, 0, kWidth, kHeight, 0, CopyFromParent,
-                                InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-        XMapRaised(display, window_);
-        XSync(display, False);
-    }
-    ~HostWindow() {
-        XDestroyWindow(display_, window_);
-        XSync(display_, False);
-    }
-    HostWindow(const HostWindow&) = delete;
-    HostWindow& operator=(const HostWindow&) = delete;
-    Window id() const { return window_; }
-
-private:
-    Display* display_;
-    Window window_;
-};
-
-struct Program {
-    std::string label;
-    std::vector<std::string> arguments;   // "{window}" stands for a fresh host window's id
-    std::string tavroSettings;            // the show's settings file; empty for other programs
-};
-
-// A settings folder holding `settings` as the show's file, for XDG_CONFIG_HOME.
-fs::path WriteTavroSettings(const fs::path& folder, const std::string& name, const std::string& settings) {
-    const fs::path config = folder / ("config-" + name);
-    fs::create_directories(config / "tavro");
-    std::ofstream(config / "tavro" / "tavro.ini") << settings;
-    return config;
-}
-
 // The defaults, with no slow-down window whatever the hour the bench runs at.
 const std::string kDefaultShow = "[Orvanel Tavro SS - Settings - Advanced]\nReduce=0\n";
 const std::string kSpeed8 = "[Orvanel Tavro SS - Settings - Advanced]\nSpeed=8\nReduce=0\n";
-
-class Child {
-public:
-    Child(const Program& program, const std::vector<std::string>& arguments, const fs::path& folder,
-          const fs::path& counterLibrary, const fs::path& countFile) {
-        started_ = Clock::now();
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (!counterLibrary.empty()) {
-                setenv("LD_PRELOAD", counterLibrary.c_str(), 1);
-                setenv("PRESENT_COUNT_FILE", countFile.c_str(), 1);
-            }
-            if (!program.tavroSettings.empty()) {
-                const std::string name = std::to_string(getpid());
-                setenv("XDG_CONFIG_HOME", WriteTavroSettings(folder, name, program.tavroSettings).c_str(), 1);
-            }
-            std::vector<std::string> copy = arguments;
-            std::vector<char*> argv;
-            for (std::string& argument : copy) argv.push_back(argument.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Child() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    pid_t pid() const { return pid_; }
-    Clock::time_point started() const { return started_; }
-    bool running() const { return waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t pid_ = -1;
-    Clock::time_point started_;
-};
-
-std::vector<std::string> WithWindow(const std::vector<std::string>& arguments, Window window) {
-    std::vector<std::string> result;
-    for (const std::string& argument : arguments) {
-        result.push_back(argument == "{window}" ? std::to_string(window) : argument);
-    }
-    return result;
-}
 
 // Starts the program, measures `seconds` after a warm-up, then ends it.
 Figures Measure(Display* display, const Program& program, const fs::path& counterLibrary, const fs::path& folder,
                 double seconds) {
     std::optional<HostWindow> host;
     if (std::find(program.arguments.begin(), program.arguments.end(), "{window}") != program.arguments.end()) {
-        host.emplace(display);
+        host.emplace(display, kWidth, kHeight);
     }
     const fs::path countFile = folder / "present-count";
     fs::remove(countFile);
@@ -212,11 +96,6 @@ Figures Measure(Display* display, const Program& program, const fs::path& counte
     return figures;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 struct Series {
     std::vector<double> framesPerSecond, cpuShare, cpuMsPerFrame, pixels, firstFrameMs;
     void add(const Figures& figures) {
@@ -248,16 +127,6 @@ Memory ReadMemory(pid_t pid) {
         if (name == "Rss:") memory.rssKb = kb;
     }
     return memory;
-}
-
-double Ratio(double numerator, double denominator) { return denominator > 0 ? numerator / denominator : 0; }
-
-// The cores this run may use (taskset narrows them), which the programs it starts inherit.
-int CoresAvailable() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-    return CPU_COUNT(&cores);
 }
 
 }  // namespace
