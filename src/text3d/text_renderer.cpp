@@ -320,13 +320,14 @@ void TextRenderer::drawInto(const FramePose& pose, const std::vector<ScreenRect>
     gl_->ClearColor(Channel(pose.backgroundColor, 0), Channel(pose.backgroundColor, 8),
                      Channel(pose.backgroundColor, 16), 1.0f);
     ScreenRect united;
-    for (const ScreenRect& rect : damage) {
-        gl_->Scissor(rect.x, rect.y, rect.width, rect.height);
-        gl_->Clear(GL_COLOR_BUFFER_BIT);
-        united = united.united(rect);
-    }
-    // The text of this pose lies inside the damage, so the one scissor around it all is enough.
+    for (const ScreenRect& rect : damage) united = united.united(rect);
+    // Outside the damage the picture is the background already, so clearing the box around it
+    // all changes nothing there; and a software renderer clears a scissored rectangle by
+    // drawing it, each clear a draw of its own, which for the scattered tiles of a long text
+    // cost more than its glyphs. The text of this pose lies inside the damage, so the same
+    // scissor holds it.
     gl_->Scissor(united.x, united.y, united.width, united.height);
+    gl_->Clear(GL_COLOR_BUFFER_BIT);
     drawText(pose, depthBand_);
 }
 

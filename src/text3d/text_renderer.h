@@ -77,7 +77,8 @@ public:
     // Draws the whole frame: clears colour and depth, then draws the text.
     void draw(const FramePose& pose);
     // Draws into a framebuffer that still holds the previous frame, changing only the pixels
-    // inside `damage` (rectangles that hold the text of this pose and of the last). The depth
+    // inside the box around `damage` (rectangles that hold the text of this pose and of the
+    // last; the rest of the box shows the background before and after). The depth
     // buffer is not cleared there: each such frame draws into a depth band nearer than every
     // earlier one, so old depths never hide the text, and only when the bands run out is the
     // whole depth buffer cleared, in one fast clear.
