@@ -384,6 +384,7 @@ begin "Get Defaults on both tabs"
 store "Settings - General" White 1
 store "Settings - General" "Color Min Idx" 1
 store "Settings - General" "Color Sec" 2
+store "Settings - General" "Color TotSec" 120
 store "Settings - Advanced" Viewport 4
 store "Settings - Advanced" "Auto Res" 1
 open_dialog
