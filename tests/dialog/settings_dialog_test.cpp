@@ -317,12 +317,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedValue{"3D Effect", "-1", {"3D Effect"}},
         RefusedValue{"Reduce", "8", {"Reduce"}},
         RefusedValue{"Auto Res", "3", {"Auto Res"}}),
-    [](const ::testing::TestParamInfo<RefusedValue>& info) {
+    [](const ::testing::TestParamInfo<RefusedValue>& test) {
         std::string name;
-        for (const char c : std::string(info.param.key)) {
+        for (const char c : std::string(test.param.key)) {
             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
         }
-        return name + "_" + std::to_string(info.index);
+        return name + "_" + std::to_string(test.index);
     });
 
 // A colour value no box can show loads as the box's default; once the user edits the colours,

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Two timers of their own, wrapping between their changes.
         WrapCase{"SeparateTimersWrapMidRun", 5, 7, 151234},
         WrapCase{"LongIntervalsWrapMidRun", 30, 45, 900000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tavro::testing

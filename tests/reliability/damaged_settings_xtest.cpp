@@ -150,7 +150,7 @@ TEST_P(DamagedSettings, TheSaverRunsOrEndsQuietlyAndLeavesTheFileAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedSettings, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tavro::reliability

@@ -182,7 +182,7 @@ TEST_P(DamagedFileInTheDialog, OpensShowsBothTabsAndOkSavesAWholeFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedFileInTheDialog, ::testing::ValuesIn(kDamagedFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DialogFaults, ADirectoryWhereTheFileShouldBeIsAFailedSaveThatIsReported) {
     fs::create_directories(folders.settingsFile());

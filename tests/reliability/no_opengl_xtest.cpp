@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NoGlCase{"SaverNoDriverFiles", Mode::Saver, Lack::NoDriverFiles},
                       NoGlCase{"PreviewNoDriverFiles", Mode::Preview, Lack::NoDriverFiles},
                       NoGlCase{"HostedShowNoDriverFiles", Mode::HostedShow, Lack::NoDriverFiles}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tavro::reliability

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForbiddenUse{"shadow", R"(\bgetspnam\b|/etc/shadow|<shadow\.h>)"},
         ForbiddenUse{"crypt", R"(\bcrypt(_r)?\s*\(|<crypt\.h>)"},
         ForbiddenUse{"pam", R"(\bpam_\w+\s*\(|<security/pam)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SourcesNeverUse, AnythingButTheDesktopsUrlHandlerToOpenAFile) {
     const auto openers = Scan(std::regex(R"(\bopenUrl\s*\()"));

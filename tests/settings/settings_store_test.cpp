@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredText{"Words", "abc", 0}, StoredText{"Empty", "", 0},
                       StoredText{"Negative", "-5", -5}, StoredText{"BeyondSixteenBits", "99999", 99999},
                       StoredText{"List", "20, 30", 20}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SettingsStoreTest, TextWhereANumberBelongsReadsAsZeroAndTheLoadSucceeds) {
     writeFile("[Orvanel Tavro SS - Settings - Advanced]\nSpeed=abc\n");
@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MachineCase{"Win95BeyondTwoGiB", true, std::int64_t{64} << 30, 586, false},
                       MachineCase{"NtSmall486", false, 8 * kUnit, 486, false},
                       MachineCase{"NtModern", false, std::int64_t{16} << 30, 8664, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tavro

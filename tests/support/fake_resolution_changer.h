@@ -12,7 +12,8 @@ namespace tavro::testing {
 // A screen whose size in pixels changes when asked; it records every change and can fail.
 class FakeResolutionChanger : public ResolutionChanger {
 public:
-    FakeResolutionChanger(std::int32_t width = 1280, std::int32_t height = 720) : width(width), height(height) {}
+    FakeResolutionChanger(std::int32_t startWidth = 1280, std::int32_t startHeight = 720)
+        : width(startWidth), height(startHeight) {}
 
     std::optional<std::int32_t> currentWidth() override {
         if (failReads) return std::nullopt;

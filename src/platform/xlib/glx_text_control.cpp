@@ -52,10 +52,10 @@ void SwapEveryRefresh(Display* display, GLXDrawable drawable) {
 }  // namespace
 
 struct GlxTextControl::Impl {
-    Impl(XEventLoop& loop, Window parent, const GlxTextControlOptions& options, MeshSetup meshes)
-        : loop(loop),
-          display(loop.display()),
-          parent(parent),
+    Impl(XEventLoop& eventLoop, Window parentWindow, const GlxTextControlOptions& options, MeshSetup meshes)
+        : loop(eventLoop),
+          display(eventLoop.display()),
+          parent(parentWindow),
           smoothSmallAreas(options.smoothSmallAreas),
           state(options.twipsPerPixel, options.twipsPerPixel),
           painter(state, std::move(meshes.source), meshes.unitsPerEm) {}

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  {{"A", "k", "1"}, {"a", "K", "2"}},
                  "[a]\nK=2\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct ReadCase {
     const char* name;
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ALoneCarriageReturnIsPartOfTheLine", "[A]\nk=1\rj=2\r\n", "A", "k", "1\rj=2"},
         ReadCase{"AHeaderCutShortNamesItsSection", "[A\nk=1\n", "A", "k", "1"},
         ReadCase{"AnEmptyValue", "[A]\nk=\n", "A", "k", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniEscapes, NamesAreSpelledAsQtsSettingsSpellsThemAndReadBack) {
     EXPECT_EQ(EncodeIniName("Orvanel Tavro SS - Settings - General"),

@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"BadEscapes", "[Orvanel Tavro SS - Settings - General]\nText%ZZTotSec=%\n\\x=\"\n"},
         DamagedFile{"BadVariant", "[Orvanel Tavro SS - Settings - General]\nBlue=@Variant(\\0\\xff\nText TotSec=@Rect(1 2 3 4)\n"},
         DamagedFile{"Empty", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Values are text: nothing in them is taken for an object of some other type.
 TEST_F(IniSettingsServiceTest, ValuesReadAsTheirTextAndTheLastDuplicateWins) {

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{"SaverSpeed8", Mode::Saver, 8, 40, 5},
                       PaceCase{"WindowIdSpeed8", Mode::WindowId, 8, 40, 5},
                       PaceCase{"SaverSpeed1", Mode::Saver, 1, 1, 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // A slow-down window that holds the local time now and for the next few minutes.
 int ReduceWindowAroundNow() {

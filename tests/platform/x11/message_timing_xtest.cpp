@@ -85,7 +85,7 @@ TEST_P(MessageTiming, EveryGapBetweenChangesIsTheInterval) {
 INSTANTIATE_TEST_SUITE_P(Intervals, MessageTiming,
                          ::testing::Values(TimingCase{"FiveSeconds", 5, 5000, 21},
                                            TimingCase{"ThirtySeconds", 30, 32000, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tavro::xtest

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Input, SaverEndsOnInput,
                                            InputCase{"Click", Input::Click},
                                            InputCase{"WheelUp", Input::WheelUp},
                                            InputCase{"WheelRight", Input::WheelRight}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Saver, PointerStartingAtTheOriginRecordsItsFirstRealPositionInstead) {
     RunTool("xdotool", {"mousemove", "0", "0"});
@@ -190,8 +190,8 @@ TEST_P(SaverEndsOnSignal, PromptlyAndCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signal, SaverEndsOnSignal, ::testing::Values(SIGTERM, SIGINT),
-                         [](const auto& info) {
-                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         [](const auto& test) {
+                             return std::string(test.param == SIGTERM ? "SIGTERM" : "SIGINT");
                          });
 
 }  // namespace

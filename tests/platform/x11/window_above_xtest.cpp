@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InputCase{"Movement", {{"mousemove", "150", "150"}, {"mousemove", "170", "160"}}},
         InputCase{"Click", {{"mousemove", "150", "150"}, {"click", "1"}}}),
-    [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<InputCase>& test) { return std::string(test.param.name); });
 
 TEST_F(WindowAbove, AWindowMappedOverTheShowIsCoveredAgain) {
     ChildProgram saver({"/s"});
