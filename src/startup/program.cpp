@@ -4,8 +4,9 @@
 
 namespace tavro {
 
-int RunProgram(const std::vector<std::string>& arguments, ProgramContext& context) {
-    const HostCommand command = ParseHostCommand(arguments, context.environment);
+namespace {
+
+int RunCommand(const HostCommand& command, ProgramContext& context) {
     switch (command.kind) {
     case HostCommand::Kind::StartRoutine:
         StartRoutine(command.argumentText, context.preview, context.layers, context.host);
@@ -25,6 +26,18 @@ int RunProgram(const std::vector<std::string>& arguments, ProgramContext& contex
         return kExitUsage;
     }
     return kExitSuccess;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& arguments, ProgramContext& context) {
+    return RunCommand(ParseHostCommand(arguments, context.environment), context);
+}
+
+int RunProgram(std::string_view argumentText, ProgramContext& context) {
+    HostCommand command;
+    command.argumentText = std::string(argumentText);
+    return RunCommand(command, context);
 }
 
 }  // namespace tavro

@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "startup/host_options.h"
@@ -24,7 +25,12 @@ struct ProgramContext {
 };
 
 // The whole program after its command line has been split into words (without the program's
-// name); returns the exit status.
+// name), as a Linux shell does; returns the exit status.
 int RunProgram(const std::vector<std::string>& arguments, ProgramContext& context);
+
+// The whole program from the argument text exactly as the system passed it (Windows: what
+// follows the program's name), which goes to the start routine unsplit, since a split into
+// words would change the switch it reads; returns the exit status.
+int RunProgram(std::string_view argumentText, ProgramContext& context);
 
 }  // namespace tavro

@@ -1,10 +1,14 @@
 // The Windows program's entry: tavro.scr, started by the system as a screen saver.
 #include <windows.h>
 
+#include <iostream>
+#include <optional>
+#include <string>
+
 #include "platform/win32/command_line_text.h"
 #include "platform/win32/win32_mode_host.h"
 #include "startup/preview_state.h"
-#include "startup/start_routine.h"
+#include "startup/program.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // The command line as the system passed it: the start routine reads the switch from the
@@ -13,6 +17,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     tavro::PreviewState preview;
     tavro::Win32ModeHost host(argumentText, preview);
-    tavro::StartRoutine(argumentText, preview, host.startRoutineLayers(), host);
-    return 0;
+    // The system's screen-saver switches name every mode; no option reads the environment.
+    tavro::ProgramContext context{preview, host.startRoutineLayers(), host, std::cout, std::cerr,
+                                  [](std::string_view) { return std::optional<std::string>(); }};
+    return tavro::RunProgram(argumentText, context);
 }
