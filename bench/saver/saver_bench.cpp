@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "display/show.h"
 #include "platform/linux/linux_system_layer.h"
 #include "platform/portable/linux_password_service.h"
 #include "platform/portable/linux_registry.h"
@@ -25,12 +26,15 @@
 #include "platform/posix/local_time_of_day.h"
 #include "platform/qt/event_loop_sleeper.h"
 #include "platform/posix/ini_settings_service.h"
+#include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_screen_refresh.h"
+#include "platform/qt/qt_show_controls.h"
 #include "platform/x11/saver_window_qt.h"
 #include "platform/qt/twips.h"
 #include "platform/x11/x11_screen_metrics.h"
 #include "platform/x11/x_display_check.h"
 #include "platform/x11/xrandr_resolution_changer.h"
+#include "startup/saver_run.h"
 
 namespace {
 
@@ -79,11 +83,13 @@ RunFigures RunSaver(const QString& settingsPath, double seconds, Clock::time_poi
     tavro::LinuxPasswordService passwords;
     tavro::LinuxScreenSaverFlags flags;
     tavro::LinuxRegistry registry;
-    const tavro::SaverServices services{
-        {settings, system, resolution, screen, clock, frameClock, refresh, timeOfDay, random},
-        sleeper, passwords, flags, registry};
-    tavro::SaverWindowQt window(services);
-    auto& control = window.saverShow().textControl();
+    const tavro::ShowServices showServices{settings,   system,  resolution, screen,   clock,
+                                           frameClock, refresh, timeOfDay,  random};
+    tavro::SaverWindowQt window({showServices, passwords, flags, registry});
+    tavro::QtShowControls controls(&window.stage());
+    tavro::Show show(controls.ports(), showServices);
+    tavro::QtEventPump pump;
+    auto& control = controls.text();
     Clock::time_point measureStart;
     double cpuStart = 0;
     std::uint64_t framesAtStart = 0;
@@ -107,7 +113,8 @@ RunFigures RunSaver(const QString& settingsPath, double seconds, Clock::time_poi
         window.rules().requestTermination();
     });
     watch.start();
-    window.load();
+    tavro::RunSaver({window, window.rules(), window.pointer(), window.exitTimer(), show,
+                     show.state(), show.settings(), resolution, sleeper, pump, frameClock, refresh});
     return figures;
 }
 

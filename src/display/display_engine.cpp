@@ -1,7 +1,5 @@
 #include "display/display_engine.h"
 
-#include <utility>
-
 namespace tavro {
 
 DisplayEngine::DisplayEngine(DisplayEngineParts parts)
@@ -15,8 +13,7 @@ DisplayEngine::DisplayEngine(DisplayEngineParts parts)
       screen_(parts.screen),
       clock_(parts.clock),
       timeOfDay_(parts.timeOfDay),
-      random_(parts.random),
-      loadSaverSettings_(std::move(parts.loadSaverSettings)) {}
+      random_(parts.random) {}
 
 bool DisplayEngine::readNumber(std::string_view name, double& number) {
     PropertyValue value;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "display/display_state.h"
 #include "platform/ports/screen_metrics.h"
@@ -17,7 +17,7 @@
 
 namespace tavro {
 
-// Everything the display engine drives or asks. The saver window owns all of it.
+// Everything the display engine drives or asks. The show owns the records and lends the rest.
 struct DisplayEngineParts {
     SaverSettings& settings;
     DisplayState& state;
@@ -30,8 +30,6 @@ struct DisplayEngineParts {
     MillisecondClock& clock;
     TimeOfDaySource& timeOfDay;
     RandomSource& random;
-    // Fills `settings` from the store; false when a setting could not be read.
-    std::function<bool()> loadSaverSettings;
 };
 
 // The saver's display: set-up from the settings, one frame of motion at a time, and the work of
@@ -45,9 +43,10 @@ public:
     // twenty messages, with the same motion, colours and timers. Empty: the messages.
     void UseOwnText(std::string text) { ownText_ = std::move(text); }
 
-    // Loads the settings, fills the display state, puts message 1 and the first colour on the
-    // control, lowers the resolution when asked, places the control and starts the timers.
-    void SetUpDisplay();
+    // The set-up after the settings load, which the show does first: `settingsLoaded` is its
+    // answer. Fills the display state, puts message 1 and the first colour on the control,
+    // lowers the resolution when asked, places the control and starts the timers.
+    void SetUpDisplay(bool settingsLoaded);
     // Sizes and centres the control on the screen and makes it visible.
     void PlaceTextControl();
 
@@ -95,7 +94,6 @@ private:
     MillisecondClock& clock_;
     TimeOfDaySource& timeOfDay_;
     RandomSource& random_;
-    std::function<bool()> loadSaverSettings_;
     std::string ownText_;
 };
 

@@ -12,9 +12,9 @@ constexpr double kZoomOutStep = -0.3;
 constexpr std::int16_t kBeforeFirstRandomColour = 8;
 }  // namespace
 
-void DisplayEngine::SetUpDisplay() {
+void DisplayEngine::SetUpDisplay(bool settingsLoaded) {
     state_.messageCount = kMessageCount;
-    if (!loadSaverSettings_ || !loadSaverSettings_()) {
+    if (!settingsLoaded) {
         state_.setupFailed = true;
         return;
     }

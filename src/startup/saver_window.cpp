@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "settings/number_reading.h"
-#include "startup/saver_run_loop.h"
 #include "probes/system_info.h"
 
 namespace tavro {
@@ -18,31 +17,10 @@ bool SaverWindow::passwordInForce() const {
     return usePassword_ != 0 && !SystemInfo(parts_.system).IsWinNT();
 }
 
-bool SaverWindow::shouldRestoreResolution() const {
-    const auto autoRes = parts_.settings.autoRes;
-    return (autoRes == 1 || autoRes == 2) && parts_.state.resolutionChanged;
-}
-
-void SaverWindow::Form_Load() {
-    parts_.window.makeTopmost();
+void SaverWindow::ReadUsePassword() {
     const std::string usePassword = parts_.readUsePassword ? parts_.readUsePassword() : std::string();
     usePassword_ = ReadInt16(usePassword).value_or(0);
     if (passwordInForce()) parts_.flags.setScreenSaverRunning(true);
-    parts_.window.setBackgroundColour(0);
-    parts_.window.coverScreen();
-    parts_.pointer.showCursor(false);
-    parts_.display.setUpDisplay();
-    if (!parts_.state.setupFailed) {
-        parts_.window.show();
-        FramePacer pacer(parts_.frameClock, parts_.refresh);
-        RunShowLoop(parts_.display, parts_.state, parts_.sleeper, parts_.pump, pacer, stopRequested_);
-    }
-    // Also after a failed set-up: a screen left lowered to 640 x 480 would outlive the saver.
-    if (shouldRestoreResolution()) {
-        parts_.resolution.changeResolution(parts_.state.savedWidth, parts_.state.savedHeight);
-    }
-    parts_.pointer.showCursor(true);
-    parts_.exitTimer.setEnabled(true);
 }
 
 void SaverWindow::Form_Click() { stopRequested_ = true; }

@@ -4,37 +4,20 @@
 #include <functional>
 #include <string>
 
-#include "display/display_state.h"
 #include "platform/ports/password_service.h"
-#include "platform/ports/resolution_changer.h"
+#include "platform/ports/pointer_display.h"
+#include "platform/ports/saver_window_frame.h"
 #include "platform/ports/screen_saver_flags.h"
-#include "platform/ports/sleeper.h"
 #include "platform/ports/system_layer.h"
 #include "platform/ports/timer.h"
-#include "settings/saver_settings.h"
-#include "platform/ports/event_pump.h"
-#include "platform/ports/frame_clock.h"
-#include "platform/ports/pointer_display.h"
-#include "platform/ports/saver_display.h"
-#include "platform/ports/saver_window_frame.h"
-#include "platform/ports/screen_refresh.h"
 
 namespace tavro {
 
-// Everything the saver window drives. The records are the display engine's: set-up fills
-// them and the window reads the frame delay, the failure flag and the saved resolution.
+// What the saver window's rules answer to: the window's own frame, pointer and exit timer, and
+// the system's password services.
 struct SaverWindowParts {
     SaverWindowFrame& window;
     PointerDisplay& pointer;
-    Sleeper& sleeper;
-    EventPump& pump;
-    // The clock and the screen's refresh rate that pace the frames.
-    FrameClock& frameClock;
-    ScreenRefresh& refresh;
-    SaverDisplay& display;
-    const DisplayState& state;
-    const SaverSettings& settings;
-    ResolutionChanger& resolution;
     PasswordService& passwords;
     ScreenSaverFlags& flags;
     SystemLayer& system;
@@ -45,15 +28,19 @@ struct SaverWindowParts {
     std::uintptr_t windowHandle = 0;
 };
 
-// The rules of the full-screen saver window: the load step that runs the whole show, the
-// input handlers that end it, and the close with the screen-saver password.
+// The rules of the full-screen saver window: the input handlers that end the show, and the
+// close with the screen-saver password. The show itself is run by the saver's run sequence
+// (startup/saver_run.h), which reads the stop flag these handlers set.
 class SaverWindow {
 public:
     static constexpr int kExitTimerMs = 1;
 
     explicit SaverWindow(SaverWindowParts parts);
 
-    void Form_Load();
+    // The load step's part of the rules: reads the desktop's password setting and, while the
+    // password is in force, holds the screen-saver-running flag.
+    void ReadUsePassword();
+
     void Form_Click();
     void Form_KeyDown();
     void Form_MouseMove(double xTwips, double yTwips);
@@ -68,12 +55,13 @@ public:
     void requestTermination();
 
     bool stopRequested() const { return stopRequested_; }
+    // The flag the show loop ends on; the handlers above set it.
+    bool& stopFlag() { return stopRequested_; }
     bool passwordPromptOpen() const { return promptOpen_; }
     bool terminationRequested() const { return terminationRequested_; }
 
 private:
     bool passwordInForce() const;
-    bool shouldRestoreResolution() const;
 
     SaverWindowParts parts_;
     bool stopRequested_ = false;

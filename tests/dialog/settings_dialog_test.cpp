@@ -7,7 +7,7 @@
 
 #include "dialog/centring.h"
 #include "dialog/fake_dialog_view.h"
-#include "dialog/memory_settings_service.h"
+#include "support/memory_settings_service.h"
 #include "dialog/support_links.h"
 #include "dialog/system_summary.h"
 #include "settings/default_settings.h"

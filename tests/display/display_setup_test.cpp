@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 TEST(DisplaySetUp, DefaultSettingsConfigureControlInOrder) {
     EngineRig rig;
     rig.state.setupFailed = true;  // cleared by a successful load
-    rig.engine.SetUpDisplay();
+    rig.setUpDisplay();
 
     ASSERT_FALSE(rig.state.setupFailed);
     EXPECT_EQ(rig.loads, 1);
@@ -62,7 +62,7 @@ TEST(DisplaySetUp, DefaultSettingsConfigureControlInOrder) {
 TEST(DisplaySetUp, FailedSettingsLoadStopsBeforeTouchingAnything) {
     EngineRig rig;
     rig.loadSucceeds = false;
-    rig.engine.SetUpDisplay();
+    rig.setUpDisplay();
     EXPECT_TRUE(rig.state.setupFailed);
     EXPECT_EQ(rig.state.messageCount, 20);
     EXPECT_TRUE(rig.control.accesses().empty());
@@ -91,7 +91,7 @@ TEST(DisplaySetUp, FirstColourFollowsTheEnabledColours) {
         rig.stored = WithColours(SaverDefaults(), c.flags);
         rig.stored.colourIntervalSeconds = 60;  // differs from the text interval
         rig.random = ScriptedRandom(c.draws);
-        rig.engine.SetUpDisplay();
+        rig.setUpDisplay();
         ASSERT_FALSE(rig.state.setupFailed) << c.name;
         EXPECT_EQ(rig.control.integer(property::TextColor), c.colour) << c.name;
         EXPECT_EQ(rig.state.textColour, c.colour) << c.name;
@@ -112,7 +112,7 @@ TEST(DisplaySetUp, TimerPeriodsFollowTheIntervals) {
         rig.stored.textIntervalSeconds = c.seconds;
         rig.stored.colourIntervalSeconds = c.seconds == 5 ? 60 : 5;
         rig.clock.set(123456);
-        rig.engine.SetUpDisplay();
+        rig.setUpDisplay();
         EXPECT_EQ(rig.tmrText.intervalMs(), c.periodMs) << c.seconds;
         EXPECT_TRUE(rig.tmrText.enabled());
         EXPECT_TRUE(rig.tmrColor.enabled());
@@ -126,7 +126,7 @@ TEST(DisplaySetUp, TimerPeriodsFollowTheIntervals) {
 TEST(DisplaySetUp, SlowDownTimerOnlyForAWindow) {
     EngineRig rig;
     rig.stored.reduceWindow = 0;
-    rig.engine.SetUpDisplay();
+    rig.setUpDisplay();
     EXPECT_FALSE(rig.trmReduce.enabled());
 }
 
@@ -135,7 +135,7 @@ TEST(DisplaySetUp, SpeedSetsTheFrameDelayAndBadCodesGetDefaults) {
     rig.stored.speed = 0;      // a stored "abc"
     rig.stored.effect = 12;
     rig.stored.viewport = -1;
-    rig.engine.SetUpDisplay();
+    rig.setUpDisplay();
     ASSERT_FALSE(rig.state.setupFailed);
     EXPECT_EQ(rig.state.frameDelayMs, 1);
     EXPECT_EQ(rig.state.zoomMin, -10);
@@ -146,7 +146,7 @@ TEST(DisplaySetUp, SpeedSetsTheFrameDelayAndBadCodesGetDefaults) {
     EngineRig slow;
     slow.stored.speed = 1;
     slow.stored.viewport = 4;
-    slow.engine.SetUpDisplay();
+    slow.setUpDisplay();
     EXPECT_EQ(slow.state.frameDelayMs, 1000);
     EXPECT_EQ(slow.state.baseDelayMs, 1000);
     EXPECT_EQ(slow.control.integer(property::Height), 9720);  // 90% of 10800
@@ -158,7 +158,7 @@ TEST(DisplaySetUp, ViewportGivesAnExactShareOfTheScreen) {
     for (std::int16_t viewport = 0; viewport <= 4; ++viewport) {
         EngineRig rig;
         rig.stored.viewport = viewport;
-        rig.engine.SetUpDisplay();
+        rig.setUpDisplay();
         EXPECT_EQ(rig.control.integer(property::Height), heights[viewport]) << viewport;
         EXPECT_EQ(rig.control.integer(property::Width), widths[viewport]) << viewport;
         EXPECT_EQ(rig.control.integer(property::Top), (10800 - heights[viewport]) / 2) << viewport;
@@ -181,7 +181,7 @@ TEST(DisplaySetUp, LowersTheResolutionOnlyForAWiderScreen) {
         rig.stored.autoRes = c.autoRes;
         rig.resolution.width = c.width;
         rig.resolution.height = c.height;
-        rig.engine.SetUpDisplay();
+        rig.setUpDisplay();
         ASSERT_FALSE(rig.state.setupFailed);
         EXPECT_EQ(rig.state.resolutionChanged, c.change) << c.autoRes << " " << c.width;
         if (c.autoRes == 1 || c.autoRes == 2) {
@@ -206,7 +206,7 @@ TEST(DisplaySetUp, FailingResolutionChangerFailsSetUpBeforePlacement) {
         rig.stored.autoRes = 1;
         rig.resolution.failReads = failReads;
         rig.resolution.failChanges = !failReads;
-        rig.engine.SetUpDisplay();
+        rig.setUpDisplay();
         EXPECT_TRUE(rig.state.setupFailed);
         EXPECT_FALSE(rig.state.resolutionChanged);
         EXPECT_EQ(rig.screen.reads, 0);
@@ -218,7 +218,7 @@ TEST(DisplaySetUp, AnyControlFailureEndsSetUpAtOnce) {
     for (std::size_t failing = 1; failing <= 10; ++failing) {
         EngineRig rig;
         rig.control.failAtAccess(failing);
-        rig.engine.SetUpDisplay();
+        rig.setUpDisplay();
         EXPECT_TRUE(rig.state.setupFailed) << "access " << failing;
         EXPECT_EQ(rig.control.accesses().size(), failing) << "access " << failing;
         EXPECT_FALSE(rig.control.accesses().back().succeeded);

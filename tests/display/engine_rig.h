@@ -55,12 +55,13 @@ struct PumpedTimer {
 };
 
 // The display engine with every part it drives faked, on a 1280 x 720 screen at 15 twips per
-// pixel. The settings are filled by the "load" the engine calls, as the store would.
+// pixel. The settings are filled by the "load" that comes before the engine's set-up, as the
+// show's store would.
 struct EngineRig {
     SaverSettings stored = SaverDefaults();  // what the load puts into `settings`
     bool loadSucceeds = true;
     int loads = 0;
-    // When set, the settings load the engine calls instead of copying `stored`.
+    // When set, the settings load that runs instead of copying `stored`.
     std::function<bool()> load;
 
     SaverSettings settings;
@@ -87,13 +88,6 @@ struct EngineRig {
         .clock = clock,
         .timeOfDay = timeOfDay,
         .random = random,
-        .loadSaverSettings =
-            [this] {
-                ++loads;
-                if (load) return load();
-                settings = stored;
-                return loadSucceeds;
-            },
     }};
 
     std::vector<PumpedTimer> pumped{
@@ -102,9 +96,19 @@ struct EngineRig {
         {trmReduce, [this] { engine.SlowDownTimerTick(); }},
     };
 
+    bool loadSettings() {
+        ++loads;
+        if (load) return load();
+        settings = stored;
+        return loadSucceeds;
+    }
+
+    // The settings load, then the engine's set-up, as the show runs them.
+    void setUpDisplay() { engine.SetUpDisplay(loadSettings()); }
+
     // Set-up, with the timers it enabled counted from this moment.
     void setUp() {
-        engine.SetUpDisplay();
+        setUpDisplay();
         pumpTimers();
     }
     // Set-up, then forgets its accesses, so that a test sees only what follows.

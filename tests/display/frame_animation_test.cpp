@@ -179,7 +179,7 @@ TEST(FrameAnimation, AReadOfTheWrongKindIsAFailure) {
     FakeClock clock;
     FakeTimeOfDay timeOfDay;
     ScriptedRandom random;
-    DisplayEngine engine({settings, state, control, t1, t2, t3, resolution, screen, clock, timeOfDay, random, {}});
+    DisplayEngine engine({settings, state, control, t1, t2, t3, resolution, screen, clock, timeOfDay, random});
     state.rotateY = true;
     engine.AnimateFrame();
     EXPECT_TRUE(state.setupFailed);
@@ -224,7 +224,7 @@ TEST(FrameAnimation, AFrameAllocatesNothing) {
     FakeClock clock;
     FakeTimeOfDay timeOfDay;
     ScriptedRandom random;
-    DisplayEngine engine({settings, state, control, t1, t2, t3, resolution, screen, clock, timeOfDay, random, {}});
+    DisplayEngine engine({settings, state, control, t1, t2, t3, resolution, screen, clock, timeOfDay, random});
     state.rotateX = state.rotateY = state.rotateZ = true;
     state.rotationStep = 5.1;
     state.zoomMin = -20;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog/memory_settings_service.h"
+#include "support/memory_settings_service.h"
 #include "settings/default_settings.h"
 #include "support/fake_system_layer.h"
 

@@ -1,3 +1,5 @@
+// The saver window's rules together with the run sequence's load step, which reads the stop
+// flag those rules set.
 #include "startup/saver_window.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +9,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "startup/saver_run.h"
 #include "support/fake_frame_pacing.h"
 #include "support/fake_system_layer.h"
 
@@ -28,6 +32,7 @@ struct FakeFrame : SaverWindowFrame {
     void coverScreen() override { log.push_back("cover"); }
     void show() override { log.push_back("show"); }
     void requestClose() override { ++closeRequests; }
+    void waitUntilClosed() override { log.push_back("wait until closed"); }
 };
 
 struct FakePointer : PointerDisplay {
@@ -132,6 +137,16 @@ struct FakeTimer : Timer {
     int intervalMs() const override { return interval; }
     void setEnabled(bool e) override { on = e; }
     bool enabled() const override { return on; }
+    void onTick(std::function<void()>) override {}
+};
+
+struct SaverWindowTest;
+
+// The rules as the window keeps them, with the load step that the run sequence runs on them.
+struct SaverUnderTest : SaverWindow {
+    SaverRunParts run;
+    SaverUnderTest(SaverWindowParts parts, SaverWindowTest& t);
+    void Form_Load() { tavro::Form_Load(run); }
 };
 
 struct SaverWindowTest : ::testing::Test {
@@ -156,13 +171,18 @@ struct SaverWindowTest : ::testing::Test {
         pump.runaway = [this] { state.setupFailed = true; };
     }
 
-    SaverWindow make(SystemLayer& system) {
-        return SaverWindow({frame, pointer, sleeper, pump, frameClock, refresh, display, state, settings, resolution,
-                            host, host, system, exitTimer,
-                            [this] { return host.usePasswordValue; }, 0x1234});
+    SaverUnderTest make(SystemLayer& system) {
+        return SaverUnderTest({frame, pointer, host, host, system, exitTimer,
+                               [this] { return host.usePasswordValue; }, 0x1234},
+                              *this);
     }
-    SaverWindow make() { return make(linux); }
+    SaverUnderTest make() { return make(linux); }
 };
+
+SaverUnderTest::SaverUnderTest(SaverWindowParts parts, SaverWindowTest& t)
+    : SaverWindow(std::move(parts)),
+      run{t.frame,  *this,        t.pointer, t.exitTimer, t.display, t.state,
+          t.settings, t.resolution, t.sleeper, t.pump,      t.frameClock, t.refresh} {}
 
 TEST_F(SaverWindowTest, LoadStepPreparesTheWindowThenRunsTheShowUntilInput) {
     auto window = make();
@@ -179,6 +199,16 @@ TEST_F(SaverWindowTest, LoadStepPreparesTheWindowThenRunsTheShowUntilInput) {
     EXPECT_EQ(frame.closeRequests, 0) << "the close comes from the exit timer, not the load";
     window.tmrExitNotify_Timer();
     EXPECT_EQ(frame.closeRequests, 1);
+}
+
+TEST_F(SaverWindowTest, TheRunIsTheLoadStepThenTheWindowsLifeUntilItCloses) {
+    auto window = make();
+    pump.passes = {[&] { window.Form_Click(); }};
+    RunSaver(window.run);
+    const Log expected = {"topmost", "background 0", "cover", "cursor -1", "setup", "show",
+                          "cursor +1", "wait until closed"};
+    EXPECT_EQ(log, expected);
+    EXPECT_TRUE(exitTimer.enabled()) << "enabled before the wait, whose ticks close the window";
 }
 
 TEST_F(SaverWindowTest, FrameDelayIsReadAnewOnEveryPass) {

@@ -13,7 +13,6 @@
 #include "platform/portable/steady_millisecond_clock.h"
 #include "platform/ports/mode_host.h"
 #include "platform/posix/local_time_of_day.h"
-#include "platform/qt/event_loop_sleeper.h"
 #include "startup/start_routine.h"
 
 namespace tavro {
@@ -64,9 +63,6 @@ private:
     LocalTimeOfDay timeOfDay_;
     ProcessRandomSource random_;
     SteadyFrameClock frameClock_;
-    // The saver sleeps between frames inside the event loop, so that the timers' ticks are
-    // handled when they fall due and the message and colour changes come on time.
-    EventLoopSleeper sleeper_;
 };
 
 }  // namespace tavro

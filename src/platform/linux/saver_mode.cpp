@@ -1,7 +1,7 @@
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/show.h"
 #include "platform/linux/linux_mode_host.h"
 #include "platform/posix/ini_settings_service.h"
 #include "platform/x11/x11_window_search.h"
@@ -11,6 +11,8 @@
 #include "platform/xlib/x_event_loop.h"
 #include "platform/xlib/x_saver_window.h"
 #include "platform/xlib/x_screen_services.h"
+#include "platform/xlib/x_show_controls.h"
+#include "startup/saver_run.h"
 
 namespace tavro {
 
@@ -30,13 +32,13 @@ void LinuxModeHost::runSaver() {
     XScreenMetrics screen(connection.display(), twipsPerPixel);
     // The text is shown on the primary monitor, and so is paced to its refresh.
     XScreenRefresh refresh(connection.display());
-    const SaverServices services{
-        {settings, system_, resolution, screen, clock_, frameClock_, refresh, timeOfDay_, random_},
-        sleeper_, passwords_, flags_, registry_};
-    XSaverWindow window(loop, services, twipsPerPixel);
-    window.load();
-    const auto closed = [&window] { return window.closed(); };
-    while (!closed()) loop.runUntil(XEventLoop::Clock::now() + std::chrono::hours(1), closed);
+    const ShowServices showServices{settings,    system_,    resolution, screen, clock_,
+                                    frameClock_, refresh,    timeOfDay_, random_};
+    XSaverWindow window(loop, {showServices, passwords_, flags_, registry_}, twipsPerPixel);
+    XShowControls controls(loop, window.stage(), twipsPerPixel);
+    Show show(controls.ports(), showServices);
+    RunSaver({window, window.rules(), window.pointer(), window.exitTimer(), show, show.state(),
+              show.settings(), resolution, window.sleeper(), window.pump(), frameClock_, refresh});
 }
 
 bool LinuxModeHost::noWindowWithCaption(std::string_view caption) {

@@ -4,15 +4,13 @@
 #include "platform/ports/registry_layer.h"
 #include "platform/ports/screen_saver_flags.h"
 #include "platform/ports/show_services.h"
-#include "platform/ports/sleeper.h"
 
 namespace tavro {
 
-// What the full-screen saver window needs besides its show: the run loop's sleeper and the
-// system's password, screen-saver flag and registry, lent by the composition root.
+// What the full-screen saver window needs besides its show's services: the system's password,
+// screen-saver flag and registry, lent by the composition root.
 struct SaverServices {
     ShowServices show;
-    Sleeper& sleeper;
     PasswordService& passwords;
     ScreenSaverFlags& flags;
     RegistryLayer& registry;

@@ -14,6 +14,9 @@ public:
     virtual void show() = 0;
     // Asks for the window to be closed; the close request handler decides.
     virtual void requestClose() = 0;
+    // After the load step: shows the window if the load step did not (a failed set-up), then
+    // handles its events until its close has been let through.
+    virtual void waitUntilClosed() = 0;
 };
 
 }  // namespace tavro

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 namespace tavro {
 
-// A window timer: a period in milliseconds and an enabled state. Its tick is wired by the window.
+// A window timer: a period in milliseconds, an enabled state and the work of its tick, which
+// runs only while the window's events are handled.
 class Timer {
 public:
     virtual ~Timer() = default;
@@ -10,6 +13,7 @@ public:
     virtual int intervalMs() const = 0;
     virtual void setEnabled(bool enabled) = 0;
     virtual bool enabled() const = 0;
+    virtual void onTick(std::function<void()> tick) = 0;
 };
 
 }  // namespace tavro

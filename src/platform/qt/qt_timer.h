@@ -31,7 +31,7 @@ public:
     QtTimer(const QtTimer&) = delete;
     QtTimer& operator=(const QtTimer&) = delete;
 
-    void onTick(std::function<void()> tick) { tick_ = std::move(tick); }
+    void onTick(std::function<void()> tick) override { tick_ = std::move(tick); }
 
     void setIntervalMs(int milliseconds) override {
         intervalMs_ = milliseconds;

@@ -25,7 +25,7 @@ public:
     ThreadTimer(const ThreadTimer&) = delete;
     ThreadTimer& operator=(const ThreadTimer&) = delete;
 
-    void onTick(std::function<void()> tick) { tick_ = std::move(tick); }
+    void onTick(std::function<void()> tick) override { tick_ = std::move(tick); }
 
     void setIntervalMs(int milliseconds) override;
     int intervalMs() const override { return intervalMs_; }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "display/show.h"
 #include "platform/win32/display_refresh.h"
 #include "platform/win32/display_settings_resolution_changer.h"
 #include "platform/win32/primary_screen_metrics.h"
@@ -14,9 +15,11 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_preview_form.h"
 #include "platform/win32/win32_saver_window.h"
+#include "platform/win32/win32_show_controls.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_store.h"
+#include "startup/saver_run.h"
 
 namespace tavro {
 
@@ -80,13 +83,17 @@ void Win32ModeHost::runSaver() {
     PrimaryScreenMetrics screen(TwipsPerPixelX(), TwipsPerPixelY());
     // The text is shown on the primary monitor, and so is paced to its refresh.
     DisplayRefresh refresh;
-    const Win32SaverServices services{
+    const SaverServices services{
         {settings, system_, resolution, screen, clock_, frameClock_, refresh, timeOfDay_, random_},
         passwords_,
         flags_,
         registry_};
     Win32SaverWindow window(services);
-    window.run();
+    if (!window.created()) return;
+    Win32ShowControls controls(window.handle());
+    Show show(controls.ports(), services.show);
+    RunSaver({window, window.rules(), window.pointer(), window.exitTimer(), show, show.state(),
+              show.settings(), resolution, window.sleeper(), window.pump(), frameClock_, refresh});
 }
 
 int Win32ModeHost::runHostedShow(unsigned long, const ShowOptions&) { return 0; }

@@ -61,7 +61,7 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
 
 }  // namespace
 
-Win32SaverWindow::Win32SaverWindow(const Win32SaverServices& services)
+Win32SaverWindow::Win32SaverWindow(const SaverServices& services)
     : twipsPerPixelX_(TwipsPerPixelX()),
       twipsPerPixelY_(TwipsPerPixelY()) {
     RegisterClasses(&Win32SaverWindow::WindowProc);
@@ -70,14 +70,11 @@ Win32SaverWindow::Win32SaverWindow(const Win32SaverServices& services)
     window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kSaverClass, caption.c_str(), WS_POPUP, 0, 0,
                               GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                               nullptr, GetModuleHandleW(nullptr), this);
-    show_ = std::make_unique<Win32Show>(window_, services.show);
-    show_->pump().setFilter([this](const MSG& message) { return takeInput(message); });
+    pump_.setFilter([this](const MSG& message) { return takeInput(message); });
     tmrExitNotify_.onTick([this] { rules_->tmrExitNotify_Timer(); });
-    show_->sleeper().stopWhen([this] { return rules_ && rules_->stopRequested(); });
+    sleeper_.stopWhen([this] { return rules_ && rules_->stopRequested(); });
     rules_ = std::make_unique<SaverWindow>(SaverWindowParts{
-        *this, pointer_, show_->sleeper(), show_->pump(), services.show.frameClock,
-        services.show.refresh, *show_, show_->state(), show_->settings(), services.show.resolution,
-        services.passwords, services.flags, services.show.system, tmrExitNotify_,
+        *this, pointer_, services.passwords, services.flags, services.show.system, tmrExitNotify_,
         [&registry = services.registry] {
             return ReadRegistryValue(registry, kHkeyCurrentUser, kDesktopSettingsKey,
                                      kUsePasswordValueName);
@@ -94,11 +91,10 @@ Win32SaverWindow::~Win32SaverWindow() {
     if (background_) DeleteObject(background_);
 }
 
-void Win32SaverWindow::run() {
+void Win32SaverWindow::waitUntilClosed() {
     if (window_ == nullptr) return;
-    rules_->Form_Load();
     if (!unloaded_ && !IsWindowVisible(window_)) ShowWindow(window_, SW_SHOW);
-    show_->pump().runUntilQuit();
+    pump_.runUntilQuit();
 }
 
 void Win32SaverWindow::makeTopmost() {

@@ -32,7 +32,9 @@ HostedShow::HostedShow(xcb_window_t hostWindow, ShowOptions showOptions)
 
 HostedShow::~HostedShow() {
     hostWatch_.stop();
+    resizeWatch_.reset();
     show_.reset();
+    controls_.reset();
 }
 
 bool HostedShow::run(const ShowServices& services) {
@@ -43,12 +45,11 @@ bool HostedShow::run(const ShowServices& services) {
     lostWindowGuard_ = std::make_unique<LostWindowGuard>(static_cast<xcb_window_t>(canvas_.winId()));
     if (!embedding_.embed(canvas_, hostWindow_)) return false;
 
-    SaverShowOptions options;
-    options.host = &canvas_;
-    options.allowResolutionChange = false;
-    options.followHostSize = true;
-    options.show = showOptions_;
-    show_ = std::make_unique<SaverShow>(options, services);
+    controls_ = std::make_unique<QtShowControls>(&canvas_);
+    show_ = std::make_unique<Show>(controls_->ports(), services,
+                                   ShowSetup{.allowResolutionChange = false, .options = showOptions_});
+    // The text is sized from the host's window and placed anew whenever that changes.
+    resizeWatch_ = std::make_unique<ResizeWatch>(canvas_, [this] { show_->placeTextControl(); });
     show_->setUpDisplay();
     hostWatch_.start();
 
@@ -56,7 +57,7 @@ bool HostedShow::run(const ShowServices& services) {
     // the wait at once.
     if (!show_->state().setupFailed) {
         FramePacer pacer(services.frameClock, services.refresh);
-        RunShowLoop(*show_, show_->state(), sleeper_, show_->pump(), pacer, stopRequested_);
+        RunShowLoop(*show_, show_->state(), sleeper_, pump_, pacer, stopRequested_);
     }
     hostWatch_.stop();
     return true;

@@ -8,11 +8,14 @@
 
 #include <xcb/xcb.h>
 
+#include "display/show.h"
+#include "platform/qt/event_loop_sleeper.h"
+#include "platform/qt/qt_event_pump.h"
+#include "platform/qt/qt_show_controls.h"
+#include "platform/qt/resize_watch.h"
+#include "platform/qt/termination_signals.h"
 #include "platform/x11/foreign_window.h"
 #include "platform/x11/lost_window_guard.h"
-#include "platform/qt/event_loop_sleeper.h"
-#include "platform/qt/saver_show.h"
-#include "platform/qt/termination_signals.h"
 
 namespace tavro {
 
@@ -44,7 +47,10 @@ private:
     ShowOptions showOptions_;
     QWidget canvas_;
     ForeignEmbedding embedding_;
-    std::unique_ptr<SaverShow> show_;
+    std::unique_ptr<QtShowControls> controls_;
+    std::unique_ptr<Show> show_;
+    std::unique_ptr<ResizeWatch> resizeWatch_;
+    QtEventPump pump_;
     std::unique_ptr<LostWindowGuard> lostWindowGuard_;
     TerminationSignals signals_;
     QTimer hostWatch_;

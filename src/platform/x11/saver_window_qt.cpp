@@ -1,5 +1,6 @@
 #include "platform/x11/saver_window_qt.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPalette>
@@ -20,14 +21,6 @@ namespace tavro {
 
 namespace {
 
-SaverShowOptions ShowOptionsFor(QWidget* window) {
-    SaverShowOptions options;
-    options.host = window;
-    options.allowResolutionChange = true;
-    options.followHostSize = false;
-    return options;
-}
-
 QRect PrimaryMonitorOr(const QSize& root) {
     const QRect monitor = PrimaryMonitor();
     return monitor.isEmpty() ? QRect(QPoint(0, 0), root) : monitor;
@@ -39,12 +32,8 @@ SaverWindowQt::SaverWindowQt(const SaverServices& services)
     : QWidget(nullptr),
       stage_(this),
       registry_(services.registry),
-      show_(ShowOptionsFor(&stage_), services.show),
-      rules_(SaverWindowParts{*this, pointer_, services.sleeper, show_.pump(),
-                              services.show.frameClock, services.show.refresh, show_,
-                              show_.state(), show_.settings(), services.show.resolution,
-                              services.passwords, services.flags, services.show.system,
-                              tmrExitNotify_,
+      rules_(SaverWindowParts{*this, pointer_, services.passwords, services.flags,
+                              services.show.system, tmrExitNotify_,
                               [this] {
                                   return ReadRegistryValue(registry_, kHkeyCurrentUser,
                                                            kDesktopSettingsKey,
@@ -72,9 +61,9 @@ SaverWindowQt::~SaverWindowQt() {
     if (qApp && input_) qApp->removeEventFilter(input_.get());
 }
 
-void SaverWindowQt::load() {
-    rules_.Form_Load();
+void SaverWindowQt::waitUntilClosed() {
     if (!isVisible()) QWidget::show();
+    if (!unloaded_) QApplication::exec();
 }
 
 void SaverWindowQt::makeTopmost() {

@@ -7,7 +7,6 @@
 #include "platform/ports/saver_services.h"
 #include "platform/qt/qt_pointer_display.h"
 #include "platform/qt/qt_timer.h"
-#include "platform/qt/saver_show.h"
 #include "platform/qt/termination_signals.h"
 #include "startup/saver_window.h"
 
@@ -17,25 +16,27 @@ class SaverInputFilter;
 class ScreenHold;
 class WheelButtonFilter;
 
-// frmSaver on Qt: the frameless, stay-on-top, black window that covers the screen, hosts the
-// show and hands its input, timer ticks and close requests to the saver window's rules.
+// frmSaver on Qt: the frameless, stay-on-top, black window that covers the screen. It keeps its
+// frame, hands its input, exit-timer ticks and close requests to the saver window's rules, and
+// lends the stage that the show's text control goes into; the run itself is the saver's run
+// sequence (startup/saver_run.h), which the composition root calls.
 class SaverWindowQt final : public QWidget, public SaverWindowFrame {
 public:
     explicit SaverWindowQt(const SaverServices& services);
     ~SaverWindowQt() override;
-
-    // The load step: runs the whole show and returns when it is over. Afterwards the window
-    // is visible and the exit timer closes it.
-    void load();
 
     void makeTopmost() override;
     void setBackgroundColour(std::int32_t colour) override;
     void coverScreen() override;
     void show() override;
     void requestClose() override;
+    void waitUntilClosed() override;
 
-    SaverShow& saverShow() { return show_; }
+    // The primary monitor's part of the window, where the show's text control goes.
+    QWidget& stage() { return stage_; }
     SaverWindow& rules() { return rules_; }
+    PointerDisplay& pointer() { return pointer_; }
+    Timer& exitTimer() { return tmrExitNotify_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -47,7 +48,6 @@ private:
     // on the whole screen, while the window itself blacks every monitor.
     QWidget stage_;
     RegistryLayer& registry_;
-    SaverShow show_;
     QtPointerDisplay pointer_;
     QtTimer tmrExitNotify_{SaverWindow::kExitTimerMs};
     SaverWindow rules_;

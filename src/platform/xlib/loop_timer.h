@@ -24,7 +24,7 @@ public:
     LoopTimer(const LoopTimer&) = delete;
     LoopTimer& operator=(const LoopTimer&) = delete;
 
-    void onTick(std::function<void()> tick) { tick_ = std::move(tick); }
+    void onTick(std::function<void()> tick) override { tick_ = std::move(tick); }
 
     void setIntervalMs(int milliseconds) override;
     int intervalMs() const override { return intervalMs_; }

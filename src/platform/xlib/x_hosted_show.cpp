@@ -23,6 +23,7 @@ XHostedShow::XHostedShow(XEventLoop& loop, unsigned long hostWindow, ShowOptions
       hostWindow_(hostWindow),
       showOptions_(std::move(showOptions)),
       twipsPerPixel_(twipsPerPixel),
+      pump_(loop),
       signals_(loop, [this] { stop(); }),
       hostWatch_(loop, kHostWatchMs, [this] { followHostWindow(); }),
       sleeper_(loop, [this] { return stopRequested_; }) {}
@@ -31,6 +32,7 @@ XHostedShow::~XHostedShow() {
     if (handlerId_) loop_.removeEventHandler(handlerId_);
     hostWatch_.setEnabled(false);
     show_.reset();
+    controls_.reset();
     if (canvas_ && !windowLost_) {
         XDestroyWindow(loop_.display(), canvas_);
         XFlush(loop_.display());
@@ -55,15 +57,16 @@ bool XHostedShow::run(const ShowServices& services) {
                             CWBackPixel | CWEventMask, &set);
     XMapWindow(display, canvas_);
 
-    XShowOptions options{canvas_, twipsPerPixel_, false, showOptions_};
-    show_ = std::make_unique<XShow>(loop_, options, services);
+    controls_ = std::make_unique<XShowControls>(loop_, canvas_, twipsPerPixel_);
+    show_ = std::make_unique<Show>(controls_->ports(), services,
+                                   ShowSetup{.allowResolutionChange = false, .options = showOptions_});
     // The X server destroys our GL window with the host's; drawing into it then ends the show.
-    XWatchForLostWindow(show_->textControl().window());
+    XWatchForLostWindow(controls_->text().window());
     show_->setUpDisplay();
     hostWatch_.setEnabled(true);
     if (!show_->state().setupFailed) {
         FramePacer pacer(services.frameClock, services.refresh);
-        RunShowLoop(*show_, show_->state(), sleeper_, show_->pump(), pacer, stopRequested_);
+        RunShowLoop(*show_, show_->state(), sleeper_, pump_, pacer, stopRequested_);
     }
     hostWatch_.setEnabled(false);
     return true;
@@ -71,7 +74,7 @@ bool XHostedShow::run(const ShowServices& services) {
 
 void XHostedShow::onEvent(XEvent& event) {
     if (event.type == ConfigureNotify && event.xconfigure.window == canvas_) {
-        show_->parentResized();
+        if (show_) show_->placeTextControl();
         return;
     }
     if (event.xany.window != hostWindow_) return;
@@ -93,7 +96,7 @@ void XHostedShow::followHostSize(int width, int height) {
 
 void XHostedShow::hostWindowGone() {
     windowLost_ = true;
-    show_->textControl().parentLost();
+    if (controls_) controls_->text().parentLost();
     stop();
 }
 

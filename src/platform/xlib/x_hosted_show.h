@@ -2,11 +2,12 @@
 
 #include <memory>
 
+#include "display/show.h"
 #include "platform/ports/show_services.h"
 #include "platform/xlib/loop_sleeper.h"
 #include "platform/xlib/loop_timer.h"
 #include "platform/xlib/signal_pipe.h"
-#include "platform/xlib/x_show.h"
+#include "platform/xlib/x_show_controls.h"
 #include "settings/show_options.h"
 
 union _XEvent;
@@ -47,7 +48,9 @@ private:
     unsigned long canvas_ = 0;
     int hostWidth_ = 0;
     int hostHeight_ = 0;
-    std::unique_ptr<XShow> show_;
+    std::unique_ptr<XShowControls> controls_;
+    std::unique_ptr<Show> show_;
+    LoopPump pump_;
     SignalPipe signals_;
     LoopTimer hostWatch_;
     bool stopRequested_ = false;

@@ -54,6 +54,7 @@ XSaverWindow::XSaverWindow(XEventLoop& loop, const SaverServices& services, doub
       registry_(services.registry),
       twipsPerPixel_(twipsPerPixel),
       pointer_(loop.display(), window_ = MakeWindow(loop.display(), DefaultRootWindow(loop.display()), kWindowEvents)),
+      pump_(loop),
       tmrExitNotify_(loop, SaverWindow::kExitTimerMs),
       grab_(loop) {
     Display* display = loop.display();
@@ -74,12 +75,9 @@ XSaverWindow::XSaverWindow(XEventLoop& loop, const SaverServices& services, doub
     } else {
         randrEvent_ = -1;
     }
-    show_ = std::make_unique<XShow>(loop, XShowOptions{stage_, twipsPerPixel, true, {}}, services.show);
     sleeper_ = std::make_unique<LoopSleeper>(loop, [this] { return rules_->stopRequested(); });
     rules_ = std::make_unique<SaverWindow>(SaverWindowParts{
-        *this, pointer_, *sleeper_, show_->pump(), services.show.frameClock, services.show.refresh, *show_,
-        show_->state(), show_->settings(), services.show.resolution, services.passwords, services.flags,
-        services.show.system, tmrExitNotify_,
+        *this, pointer_, services.passwords, services.flags, services.show.system, tmrExitNotify_,
         [this] {
             return ReadRegistryValue(registry_, kHkeyCurrentUser, kDesktopSettingsKey, kUsePasswordValueName);
         },
@@ -95,18 +93,18 @@ XSaverWindow::XSaverWindow(XEventLoop& loop, const SaverServices& services, doub
 XSaverWindow::~XSaverWindow() {
     loop_.removeEventHandler(handlerId_);
     grab_.release();
-    show_.reset();
     Display* display = loop_.display();
     XDestroyWindow(display, window_);
     XFlush(display);
 }
 
-void XSaverWindow::load() {
-    rules_->Form_Load();
+void XSaverWindow::waitUntilClosed() {
     if (!mapped_) {
         XMapRaised(loop_.display(), window_);
         XFlush(loop_.display());
     }
+    const auto closed = [this] { return unloaded_; };
+    while (!closed()) loop_.runUntil(XEventLoop::Clock::now() + std::chrono::hours(1), closed);
 }
 
 void XSaverWindow::makeTopmost() {
