@@ -81,10 +81,15 @@ struct UserFolders {
         fs::create_directories(settingsFile().parent_path());
         std::ofstream(settingsFile(), std::ios::binary) << bytes;
     }
+    // A desktop session has a bus. Without one, Qt's D-Bus library would start a bus of its own
+    // through dbus-launch where that is installed (dbus-x11, which mate-screensaver brings) and
+    // note its address in ~/.dbus: the session's doing, not the program's. A bus address that
+    // leads nowhere keeps it from that, as a session's bus would.
     std::vector<std::pair<std::string, std::string>> environment() const {
         return {{"HOME", home.string()},           {"XDG_CONFIG_HOME", config.string()},
                 {"XDG_CACHE_HOME", cache.string()}, {"XDG_DATA_HOME", data.string()},
-                {"TMPDIR", temp.string()}};
+                {"TMPDIR", temp.string()},
+                {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root.path() / "no-session-bus").string()}};
     }
 };
 
