@@ -1,12 +1,12 @@
 #include "platform/win32/settings_form.h"
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <cmath>
 
 #include "dialog/support_links.h"
 #include "platform/win32/control_layout_rules.h"
+#include "platform/win32/shell_open.h"
 #include "platform/win32/wide_text.h"
 
 // The form as the dialog's logic sees it: every value the logic shows, and the measures it asks.
@@ -165,9 +165,7 @@ int SettingsForm::formHeightTwips() { return dialog::kFormHeightTwips; }
 
 bool SettingsForm::openAddress(const std::string& address) {
     if (address.empty()) return false;
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
-        window_, L"open", WideFromUtf8(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32;
+    return ShellOpen(window_, WideFromUtf8(address), nullptr);
 }
 
 // The help document is the one beside the program, never one of the current folder, where
@@ -180,9 +178,7 @@ bool SettingsForm::openHelpDocument() {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return false;
     }
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(window_, L"open", path.c_str(), nullptr, folder.c_str(), SW_SHOWNORMAL));
-    return result > 32;
+    return ShellOpen(window_, path, folder.c_str());
 }
 
 void SettingsForm::showWarning(const std::string& title, const std::string& text) {

@@ -86,6 +86,11 @@ public:
     WineSession& operator=(const WineSession&) = delete;
 
     bool ready() const { return ready_; }
+
+    // Wine's debug channels for the programs started from now on ("+loaddll"; "-all" is quiet).
+    void setDebugChannels(const QString& channels) { environment_.insert("WINEDEBUG", channels); }
+    // The file that a started program's standard error (and so Wine's debug output) goes to.
+    QString lastErrorLog() const { return scratch(QString("run-%1.err").arg(runs_)); }
     QString prefix() const { return folder_.filePath("prefix"); }
     QString scratch(const QString& name) const { return folder_.filePath(name); }
 
