@@ -4,7 +4,7 @@
 
 #include "platform/linux/linux_mode_host.h"
 #include "platform/posix/ini_settings_service.h"
-#include "platform/x11/fixed_resolution.h"
+#include "platform/xlib/fixed_resolution.h"
 #include "platform/x11/x_display_check.h"
 #include "platform/xlib/x_connection.h"
 #include "platform/xlib/x_event_loop.h"

@@ -18,9 +18,10 @@
 namespace tavro {
 
 // The Linux program's composition root: it builds every concrete service, lends them to the
-// logic as ports, and holds the body of each mode. Each mode creates its own Qt application
-// object when it needs one, so that a mode without a window never touches the display. The
-// mode bodies live one to a file beside this one (saver_mode.cpp, preview_mode.cpp, ...).
+// logic as ports, and holds the body of each mode. The shows (saver, preview, host modes) run
+// on the native X layer with no Qt application; the dialog and the failure box create their own
+// Qt application when they need one, so that a mode without a window never touches the display.
+// The mode bodies live one to a file beside this one (saver_mode.cpp, preview_mode.cpp, ...).
 class LinuxModeHost final : public ModeHost {
 public:
     // Prepares the process for every mode: before any mode can create a GL context or a Qt
