@@ -32,6 +32,9 @@ ours() {
   for pid in $(pgrep -f "^$tavro /s" || true); do
     tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$HOME" && { echo "$pid"; return; }
   done
+  # Other tests' savers run from the same build at the same time: finding none of ours is no
+  # failure of this function, which under set -e would end the script.
+  return 0
 }
 saver=
 for _ in $(seq 1 50); do
