@@ -48,6 +48,8 @@ public:
     DisplayState& state() { return state_; }
     const SaverSettings& settings() const { return settings_; }
     DisplayEngine& engine() { return engine_; }
+    // The stored key whose value stopped the settings load, "" when none did.
+    std::string_view unreadSetting() const { return store_.unreadKey(); }
 
 private:
     // The stored settings (or, when a host's panel says so, the dialog's defaults) with this

@@ -48,23 +48,31 @@ std::string SettingsStore::ReadGeneralText(std::string_view key, std::string_vie
 
 bool SettingsStore::LoadSaverSettings() {
     settingsLoaded_ = false;
+    unreadKey_ = {};
 
     // Each field is assigned as soon as its key has been read, so a failure leaves the fields
-    // before it loaded and the ones after it untouched.
+    // before it loaded and the ones after it untouched; the key that failed is kept for the
+    // platform to report.
     auto load32 = [this](std::string_view key, std::string_view fallback, std::int32_t& field) {
         const auto value = ReadGeneral32(key, fallback);
         if (value) field = *value;
+        if (!value) unreadKey_ = key;
         return value.has_value();
     };
-    auto load16 = [](std::optional<std::int16_t> value, std::int16_t& field) {
+    auto load16 = [this](std::string_view key, std::optional<std::int16_t> value,
+                         std::int16_t& field) {
         if (value) field = *value;
+        if (!value) unreadKey_ = key;
         return value.has_value();
+    };
+    auto advanced16 = [&](std::string_view key, std::string_view fallback, std::int16_t& field) {
+        return load16(key, ReadAdvanced16(key, fallback), field);
     };
 
     if (!load32(keys::kTextTotalSeconds, defaults::kTotalSeconds, settings_.textIntervalSeconds))
         return false;
     for (std::size_t i = 0; i < kColourNames.size(); ++i) {
-        if (!load16(ReadGeneral16(kColourNames[i], defaults::kColourEnabled[i]),
+        if (!load16(kColourNames[i], ReadGeneral16(kColourNames[i], defaults::kColourEnabled[i]),
                     settings_.colourEnabled[i]))
             return false;
     }
@@ -72,11 +80,11 @@ bool SettingsStore::LoadSaverSettings() {
         return false;
 
     const bool advancedRead =
-        load16(ReadAdvanced16(keys::kSpeed, defaults::kSpeed), settings_.speed) &&
-        load16(ReadAdvanced16(keys::kViewport, defaults::kSaverViewport), settings_.viewport) &&
-        load16(ReadAdvanced16(keys::kEffect, defaults::kEffect), settings_.effect) &&
-        load16(ReadAdvanced16(keys::kReduceWindow, defaults::kReduceWindow), settings_.reduceWindow) &&
-        load16(ReadAdvanced16(keys::kAutoRes, defaults::kSaverAutoRes), settings_.autoRes);
+        advanced16(keys::kSpeed, defaults::kSpeed, settings_.speed) &&
+        advanced16(keys::kViewport, defaults::kSaverViewport, settings_.viewport) &&
+        advanced16(keys::kEffect, defaults::kEffect, settings_.effect) &&
+        advanced16(keys::kReduceWindow, defaults::kReduceWindow, settings_.reduceWindow) &&
+        advanced16(keys::kAutoRes, defaults::kSaverAutoRes, settings_.autoRes);
     settingsLoaded_ = advancedRead;
     return settingsLoaded_;
 }

@@ -37,6 +37,8 @@ public:
     // before it keep their new values, the rest their old ones. Gives settingsLoaded().
     bool LoadSaverSettings();
     bool settingsLoaded() const { return settingsLoaded_; }
+    // The key that stopped the last load, "" when it read every key.
+    std::string_view unreadKey() const { return unreadKey_; }
 
     // "Version" and "App Path" in "App General".
     bool SaveAppInfo();
@@ -83,6 +85,7 @@ private:
     SystemLayer& system_;
     std::string appPath_;
     bool settingsLoaded_ = false;
+    std::string_view unreadKey_;
 };
 
 }  // namespace tavro

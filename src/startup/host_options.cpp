@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "startup/argument_text.h"
+#include "startup/shown_value.h"
 
 namespace tavro {
 namespace {
@@ -83,7 +84,7 @@ HostCommand HostedShow(unsigned long windowId, ShowOptions show) {
     return command;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return "'" + ShownValue(text) + "'"; }
 
 class OptionParser {
 public:

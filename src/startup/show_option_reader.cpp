@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "settings/label_lists.h"
+#include "startup/shown_value.h"
 
 namespace tavro {
 namespace {
@@ -62,7 +63,7 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
     return number;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return "'" + ShownValue(text) + "'"; }
 
 std::string Problem(std::string_view name, std::string_view value, std::string_view wanted) {
     return "--" + std::string(name) + " " + Quoted(value) + ": " + std::string(wanted);

@@ -1,6 +1,7 @@
 // Hand-edited and damaged settings files under the real saver (`tavro /s` on Xvfb): whatever
-// the file holds, the show either runs with what it could read or ends quietly with status 0
-// within a few seconds, and the file is left exactly as it was.
+// the file holds, the show either runs with what it could read or ends within a few seconds
+// (status 0, or 1 with a line naming the key when a value is too large for its field), and the
+// file is left exactly as it was.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ struct DamageCase {
     const char* name;
     std::function<void(const UserFolders&)> prepare;
     bool needsNonRoot = false;
+    bool oversized = false;  // a value too large for its field
 };
 
 void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
@@ -54,12 +56,12 @@ void WriteFile(const UserFolders& folders, const std::string& bytes) { folders.w
 
 const DamageCase kCases[] = {
     {"EveryKeyGarbage", [](auto& f) { WriteFile(f, EveryKey("x7!@#$%^&*()")); }},
-    {"EveryKeyHuge", [](auto& f) { WriteFile(f, EveryKey("99999999999999999999999999")); }},
-    {"EveryKeyJustPastSixteenBits", [](auto& f) { WriteFile(f, EveryKey("32768")); }},
+    {"EveryKeyHuge", [](auto& f) { WriteFile(f, EveryKey("99999999999999999999999999")); }, false, true},
+    {"EveryKeyJustPastSixteenBits", [](auto& f) { WriteFile(f, EveryKey("32768")); }, false, true},
     {"EveryKeyNegative", [](auto& f) { WriteFile(f, EveryKey("-1")); }},
-    {"EveryKeyMostNegative", [](auto& f) { WriteFile(f, EveryKey("-2147483649")); }},
+    {"EveryKeyMostNegative", [](auto& f) { WriteFile(f, EveryKey("-2147483649")); }, false, true},
     {"EveryKeyEmpty", [](auto& f) { WriteFile(f, EveryKey("")); }},
-    {"EveryKeyAMegabyteLong", [](auto& f) { WriteFile(f, EveryKey(std::string(1 << 20, '7'))); }},
+    {"EveryKeyAMegabyteLong", [](auto& f) { WriteFile(f, EveryKey(std::string(1 << 20, '7'))); }, false, true},
     {"EveryKeyQuotedAndEscaped", [](auto& f) { WriteFile(f, EveryKey("\"\\\\x00\\n,;=[]\"")); }},
     {"Truncated",
      [](auto& f) {
@@ -133,8 +135,9 @@ TEST_P(DamagedSettings, TheSaverRunsOrEndsQuietlyAndLeavesTheFileAlone) {
     ProgramRun saver({"/s"}, folders.environment());
     const bool endedAlone = saver.endsWithin(kQuietEnd);
     if (endedAlone) {
+        // Status 1 when a value too large for its field stopped the load, which the saver says.
         EXPECT_TRUE(saver.exitedNormally()) << "ended by signal " << saver.status() - 128;
-        EXPECT_EQ(saver.status(), 0);
+        EXPECT_EQ(saver.status(), GetParam().oversized ? 1 : 0);
         std::printf("%s: ended by itself after %lld ms\n", GetParam().name,
                     static_cast<long long>(saver.lifetime().count()));
     } else {

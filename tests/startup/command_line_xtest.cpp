@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -114,6 +116,14 @@ Outcome RunTavro(const std::vector<std::string>& words,
 const std::map<std::string, std::string> kNoDisplay{
     {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}};
 
+// The root window of the test's display, as a host passes it.
+std::string RootWindowText() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const auto root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_disconnect(connection);
+    return std::to_string(root);
+}
+
 TEST(CommandLine, VersionAndHelpNeedNoDisplay) {
     ASSERT_NE(std::getenv("TAVRO_BINARY"), nullptr);
     const Outcome version = RunTavro({"--version"}, kNoDisplay);
@@ -151,6 +161,68 @@ TEST(CommandLine, OptionsThatAreNotUnderstoodAreReportedWithStatusTwo) {
     }
     EXPECT_NE(RunTavro({"--bogus"}, kNoDisplay).err.find("'--bogus'"), std::string::npos);
     EXPECT_NE(RunTavro({"-root"}, kNoDisplay).err.find("XSCREENSAVER_WINDOW"), std::string::npos);
+}
+
+// A value echoed in an error message cannot flood the terminal or drive it: at most 200 bytes of
+// it, control characters and bytes that are no UTF-8 written out as \xNN.
+TEST(CommandLine, ABadValueIsEchoedShortAndEscaped) {
+    const std::string escapes = "\x1b]2;owned\x07\x1b[2J\x9b" "1m\xff";
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        std::map<std::string, std::string> environment;
+    };
+    auto noDisplay = [](std::map<std::string, std::string> more) {
+        more.insert(kNoDisplay.begin(), kNoDisplay.end());
+        return more;
+    };
+    const Case cases[] = {
+        // Near the longest argument Linux passes (128 KiB).
+        {"a 120 KB option", {"--" + std::string(120 * 1024, 'x')}, kNoDisplay},
+        {"a 120 KB window id", {"--window-id", std::string(120 * 1024, '9')}, kNoDisplay},
+        {"an option with escapes", {"--bogus" + escapes}, kNoDisplay},
+        {"XSCREENSAVER_WINDOW with escapes", {"--root"},
+         noDisplay({{"XSCREENSAVER_WINDOW", escapes}})},
+        {"DISPLAY with escapes", {"/s"},
+         {{"DISPLAY", ":4999" + escapes}, {"WAYLAND_DISPLAY", ""}, {"QT_QPA_PLATFORM", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = RunTavro(c.words, c.environment);
+        EXPECT_NE(outcome.status, 0);
+        const std::string first = outcome.err.substr(0, outcome.err.find('\n'));
+        EXPECT_NE(first.find("tavro: "), std::string::npos) << outcome.err.substr(0, 400);
+        EXPECT_LE(first.size(), 200u + 120u) << first.substr(0, 400);
+        for (const char raw : {'\x1b', '\x07', '\x9b', '\xff'}) {
+            EXPECT_EQ(outcome.err.find(raw), std::string::npos) << outcome.err.substr(0, 400);
+        }
+    }
+    const Outcome escaped = RunTavro({"--bogus" + escapes}, kNoDisplay);
+    EXPECT_NE(escaped.err.find("'--bogus\\x1b]2;owned\\x07\\x1b[2J\\x9b1m\\xff'"), std::string::npos)
+        << escaped.err;
+}
+
+// A stored value too large for its field stops the settings load and nothing is shown; the saver
+// says which key of which file, and ends with status 1.
+TEST(CommandLine, AnOversizedStoredValueIsReportedOnOneLine) {
+    char folder[] = "/tmp/tavro-home-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string config = std::string(folder) + "/config";
+    const std::string file = config + "/tavro/tavro.ini";
+    std::filesystem::create_directories(config + "/tavro");
+    std::ofstream(file) << "[Orvanel%20Tavro%20SS%20-%20Settings%20-%20Advanced]\nSpeed=99999\n";
+    const std::map<std::string, std::string> home{{"HOME", folder}, {"XDG_CONFIG_HOME", config}};
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"/s"}, std::vector<std::string>{"--root"}}) {
+        SCOPED_TRACE(words.front());
+        auto environment = home;
+        environment["XSCREENSAVER_WINDOW"] = RootWindowText();
+        const Outcome outcome = RunTavro(words, environment);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, "tavro: the value of Speed in " + file +
+                                   " is out of range, so nothing is shown\n");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CommandLine, ChangePasswordSaysWhereLinuxKeepsIt) {

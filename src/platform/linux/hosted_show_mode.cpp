@@ -10,6 +10,7 @@
 #include "platform/xlib/x_event_loop.h"
 #include "platform/xlib/x_hosted_show.h"
 #include "platform/xlib/x_screen_services.h"
+#include "startup/unread_setting_line.h"
 
 namespace tavro {
 
@@ -34,6 +35,10 @@ int LinuxModeHost::runHostedShow(unsigned long windowId, const ShowOptions& show
     }
     // GL state whose window the host destroyed is not torn down.
     if (show.windowLost()) XEndWithLostWindow();
+    if (!show.unreadSetting().empty()) {
+        std::cerr << UnreadSettingLine(show.unreadSetting(), settings.filePath()) << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/xlib/x_screen_services.h"
 #include "platform/xlib/x_show_controls.h"
 #include "startup/saver_run.h"
+#include "startup/unread_setting_line.h"
 
 namespace tavro {
 
@@ -39,6 +40,11 @@ void LinuxModeHost::runSaver() {
     Show show(controls.ports(), showServices);
     RunSaver({window, window.rules(), window.pointer(), window.exitTimer(), show, show.state(),
               show.settings(), resolution, window.sleeper(), window.pump(), frameClock_, refresh});
+    if (!show.unreadSetting().empty()) {
+        std::fprintf(stderr, "%s\n",
+                     UnreadSettingLine(show.unreadSetting(), settings.filePath()).c_str());
+        exitStatus_ = 1;
+    }
 }
 
 bool LinuxModeHost::noWindowWithCaption(std::string_view caption) {

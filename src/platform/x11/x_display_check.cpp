@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "startup/shown_value.h"
+
 namespace tavro {
 
 std::string NoXServerLine(const char* display) {
     const std::string needs = "tavro: needs an X server (XWayland on Wayland desktops)";
     if (display == nullptr || *display == '\0') return needs + ", and DISPLAY names none";
-    return needs + ", and none answers on DISPLAY " + display;
+    return needs + ", and none answers on DISPLAY " + ShownValue(display);
 }
 
 bool UseXcbPlatform() {

@@ -32,6 +32,8 @@ public:
     bool run(const ShowServices& services);
     // Whether the host's window, and our GL window with it, went away.
     bool windowLost() const { return windowLost_; }
+    // The stored key whose value stopped the settings load, "" when none did.
+    std::string_view unreadSetting() const { return show_ ? show_->unreadSetting() : ""; }
 
 private:
     void onEvent(_XEvent& event);
