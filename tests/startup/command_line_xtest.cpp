@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/private_x_server.h"
+
 extern char** environ;
 
 namespace {
@@ -223,6 +225,21 @@ TEST(CommandLine, AnOversizedStoredValueIsReportedOnOneLine) {
                                    " is out of range, so nothing is shown\n");
     }
     std::filesystem::remove_all(folder);
+}
+
+// Qt's widgets crash painting on a palette screen: on an 8-bit X display the dialog says it
+// needs more colours, in one line, and ends with status 1.
+TEST(CommandLine, TheDialogOnAnEightBitDisplaySaysItNeedsMoreColours) {
+    tavro::testing::PrivateXServer server({"Xvfb", "-screen", "0", "1280x720x8"});
+    ASSERT_TRUE(server.ready()) << "Xvfb did not start";
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"/c"}, std::vector<std::string>{}}) {
+        const Outcome outcome = RunTavro(words, {{"DISPLAY", server.display()}});
+        EXPECT_EQ(outcome.status, 1) << "-1 is a run that did not end, a crash is no status";
+        EXPECT_EQ(outcome.err,
+                  "tavro: the settings dialog needs a true-colour display of 15 bits or more, "
+                  "and this one has 8-bit palette colour\n");
+    }
 }
 
 TEST(CommandLine, ChangePasswordSaysWhereLinuxKeepsIt) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "platform/linux/linux_mode_host.h"
 #include "platform/x11/display_check.h"
 #include "platform/x11/task_bar_hint.h"
+#include "platform/x11/x_display_check.h"
 #include "platform/posix/ini_settings_service.h"
 #include "settings/saver_settings.h"
 #include "settings/settings_store.h"
@@ -43,6 +45,11 @@ bool ShowDialog(SystemLayer& system) {
 
 bool LinuxModeHost::runSettingsDialog() {
     if (!xServerAnswers()) return true;
+    if (const std::string line = TooFewColoursLine(); !line.empty()) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        exitStatus_ = 1;
+        return true;
+    }
     if (QApplication::instance() == nullptr && !WidgetDisplayAvailable()) return false;
     try {
         std::unique_ptr<QApplication> ownApplication;

@@ -13,4 +13,8 @@ bool UseXcbPlatform();
 // That line, for the DISPLAY given (null or empty: none named).
 std::string NoXServerLine(const char* display);
 
+// Qt's widgets paint only on a true-colour screen of 15 bits or more; on a palette screen (an
+// 8-bit X display) they crash. The line that says so, or "" when the screen will do.
+std::string TooFewColoursLine();
+
 }  // namespace tavro

@@ -156,7 +156,7 @@ TEST(Saver, SettingsThatFailToLoadCloseAtOnceWithNothingDrawn) {
         saver.finishesWithin(50);
     }
     ASSERT_FALSE(saver.running()) << "the window should close at once";
-    EXPECT_EQ(saver.exitCode(), 0);
+    EXPECT_EQ(saver.exitCode(), 1) << "the failed load is reported with status 1";
     EXPECT_FALSE(sawText);
 }
 
