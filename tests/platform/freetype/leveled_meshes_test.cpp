@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "display/theme.h"
@@ -14,6 +15,10 @@
 #include "text3d/text_mesh_builder.h"
 
 namespace tavro {
+
+// Test names print the face asked for, not the bytes of the request.
+void PrintTo(const FontRequest& font, std::ostream* out) { *out << font.family; }
+
 namespace {
 
 float Width(const TextMesh& mesh) { return mesh.maxX - mesh.minX; }
@@ -84,7 +89,8 @@ TEST_P(LeveledMeshesTest, ALargerTextIsBroughtToTheMessagesSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, LeveledMeshesTest,
-                         ::testing::Values(FontRequest{"Arial Black", true}, FontRequest{"Arial", false}));
+                         ::testing::Values(FontRequest{"Arial Black", true}, FontRequest{"Arial", false}),
+                         [](const auto& face) { return face.param.bold ? "Saver" : "Preview"; });
 
 }  // namespace
 }  // namespace tavro
