@@ -1,11 +1,8 @@
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 #include "platform/linux/linux_mode_host.h"
 #include "platform/posix/ini_settings_service.h"
 #include "platform/xlib/fixed_resolution.h"
-#include "platform/x11/x_display_check.h"
 #include "platform/xlib/x_connection.h"
 #include "platform/xlib/x_event_loop.h"
 #include "platform/xlib/x_hosted_show.h"
@@ -17,10 +14,7 @@ namespace tavro {
 // As the saver, on X and GLX directly with no Qt application.
 int LinuxModeHost::runHostedShow(unsigned long windowId, const ShowOptions& showOptions) {
     XConnection connection;
-    if (!connection.display()) {
-        std::fprintf(stderr, "%s\n", NoXServerLine(std::getenv("DISPLAY")).c_str());
-        return 1;
-    }
+    if (!showConnected(connection)) return exitStatus_;
     XEventLoop loop(connection.display());
     IniSettingsService settings(IniSettingsService::UserSettingsPath());
     // The screen is the host's: its size is reported and never changed.

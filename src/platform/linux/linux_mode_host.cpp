@@ -1,9 +1,11 @@
 #include "platform/linux/linux_mode_host.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/qt/quiet_messages.h"
 #include "platform/x11/x_display_check.h"
+#include "platform/xlib/x_connection.h"
 
 namespace tavro {
 
@@ -16,6 +18,13 @@ LinuxModeHost::LinuxModeHost(int& argc, char** argv) : argc_(argc), argv_(argv) 
 
 bool LinuxModeHost::xServerAnswers() {
     if (UseXcbPlatform()) return true;
+    exitStatus_ = 1;
+    return false;
+}
+
+bool LinuxModeHost::showConnected(const XConnection& connection) {
+    if (connection.display()) return true;
+    std::fprintf(stderr, "%s\n", NoXServerLine(std::getenv("DISPLAY")).c_str());
     exitStatus_ = 1;
     return false;
 }

@@ -17,6 +17,8 @@
 
 namespace tavro {
 
+class XConnection;
+
 // The Linux program's composition root: it builds every concrete service, lends them to the
 // logic as ports, and holds the body of each mode. The shows (saver, preview, host modes) run
 // on the native X layer with no Qt application; the dialog and the failure box create their own
@@ -52,6 +54,8 @@ private:
     // Every window of the program is an X window (the host's windows are X windows, and the
     // dialog runs where the saver does); without an X server the mode ends with one line.
     bool xServerAnswers();
+    // The same for the shows, on their own connection.
+    bool showConnected(const XConnection& connection);
 
     int& argc_;
     char** argv_;

@@ -1,10 +1,7 @@
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "display/display_state.h"
 #include "platform/linux/linux_mode_host.h"
-#include "platform/x11/x_display_check.h"
 #include "platform/xlib/x_connection.h"
 #include "platform/xlib/x_event_loop.h"
 #include "platform/xlib/x_preview_form.h"
@@ -17,11 +14,7 @@ namespace tavro {
 // and GLX directly, with no Qt application.
 void LinuxModeHost::runPreview(std::int32_t previewParent) {
     XConnection connection;
-    if (!connection.display()) {
-        std::fprintf(stderr, "%s\n", NoXServerLine(std::getenv("DISPLAY")).c_str());
-        exitStatus_ = 1;
-        return;
-    }
+    if (!showConnected(connection)) return;
     XEventLoop loop(connection.display());
     PreviewState state;
     state.previewParent = previewParent;

@@ -1,11 +1,7 @@
-#include <cstdio>
-#include <cstdlib>
-
 #include "display/show.h"
 #include "platform/linux/linux_mode_host.h"
 #include "platform/posix/ini_settings_service.h"
 #include "platform/x11/x11_window_search.h"
-#include "platform/x11/x_display_check.h"
 #include "platform/x11/xrandr_resolution_changer.h"
 #include "platform/xlib/x_connection.h"
 #include "platform/xlib/x_event_loop.h"
@@ -21,11 +17,7 @@ namespace tavro {
 // text control all live on the show's own event loop.
 void LinuxModeHost::runSaver() {
     XConnection connection;
-    if (!connection.display()) {
-        std::fprintf(stderr, "%s\n", NoXServerLine(std::getenv("DISPLAY")).c_str());
-        exitStatus_ = 1;
-        return;
-    }
+    if (!showConnected(connection)) return;
     XEventLoop loop(connection.display());
     IniSettingsService settings(IniSettingsService::UserSettingsPath());
     XrandrResolutionChanger resolution;

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "platform/xlib/black_window.h"
 #include "platform/xlib/x_connection.h"
 #include "startup/frame_pacer.h"
 #include "startup/saver_run_loop.h"
@@ -49,12 +50,8 @@ bool XHostedShow::run(const ShowServices& services) {
     XSelectInput(display, hostWindow_, StructureNotifyMask);
     handlerId_ = loop_.addEventHandler([this](XEvent& event) { onEvent(event); });
     // Selects no input: the host's window gets every key and pointer event.
-    XSetWindowAttributes set{};
-    set.background_pixel = BlackPixel(display, DefaultScreen(display));
-    set.event_mask = StructureNotifyMask;
-    canvas_ = XCreateWindow(display, hostWindow_, 0, 0, static_cast<unsigned>(hostWidth_),
-                            static_cast<unsigned>(hostHeight_), 0, CopyFromParent, InputOutput, CopyFromParent,
-                            CWBackPixel | CWEventMask, &set);
+    canvas_ = MakeBlackWindow(display, hostWindow_, StructureNotifyMask);
+    XResizeWindow(display, canvas_, static_cast<unsigned>(hostWidth_), static_cast<unsigned>(hostHeight_));
     XMapWindow(display, canvas_);
 
     controls_ = std::make_unique<XShowControls>(loop_, canvas_, twipsPerPixel_);

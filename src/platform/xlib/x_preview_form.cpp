@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/xlib/black_window.h"
 #include "platform/xlib/x_connection.h"
 
 namespace tavro {
@@ -19,14 +20,6 @@ void PlacePreviewText(TextControl& text) {
     text.write(property::BackgroundColor, std::int32_t{0});
     text.write(property::AutoMotion, false);
     text.write(property::Visible, true);
-}
-
-Window MakeBlackWindow(Display* display, Window parent, long events) {
-    XSetWindowAttributes set{};
-    set.background_pixel = BlackPixel(display, DefaultScreen(display));
-    set.event_mask = events;
-    return XCreateWindow(display, parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
-                         CWBackPixel | CWEventMask, &set);
 }
 
 int ToPixels(std::int32_t twips, int twipsPerPixel) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/xlib/black_window.h"
 #include "platform/xlib/x_monitors.h"
 #include "startup/password_flag.h"
 #include "startup/registry_reader.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr long kWindowEvents = KeyPressMask | ButtonPressMask | PointerMotionMask | StructureNotifyMask |
                                VisibilityChangeMask;
 constexpr int kMapWaitMs = 2000;
-
-Window MakeWindow(Display* display, Window parent, long events) {
-    XSetWindowAttributes set{};
-    set.background_pixel = BlackPixel(display, DefaultScreen(display));
-    set.event_mask = events;
-    return XCreateWindow(display, parent, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
-                         CWBackPixel | CWEventMask, &set);
-}
 
 void SetUtf8Property(Display* display, Window window, const char* name, const char* text) {
     XChangeProperty(display, window, XInternAtom(display, name, False), XInternAtom(display, "UTF8_STRING", False), 8,
@@ -53,12 +46,12 @@ XSaverWindow::XSaverWindow(XEventLoop& loop, const SaverServices& services, doub
     : loop_(loop),
       registry_(services.registry),
       twipsPerPixel_(twipsPerPixel),
-      pointer_(loop.display(), window_ = MakeWindow(loop.display(), DefaultRootWindow(loop.display()), kWindowEvents)),
+      pointer_(loop.display(), window_ = MakeBlackWindow(loop.display(), DefaultRootWindow(loop.display()), kWindowEvents)),
       pump_(loop),
       tmrExitNotify_(loop, SaverWindow::kExitTimerMs),
       grab_(loop) {
     Display* display = loop.display();
-    stage_ = MakeWindow(display, window_, StructureNotifyMask);
+    stage_ = MakeBlackWindow(display, window_, StructureNotifyMask);
     XStoreName(display, window_, kSaverWindowCaption);
     SetUtf8Property(display, window_, "_NET_WM_NAME", kSaverWindowCaption);
     XClassHint classHint{const_cast<char*>("tavro"), const_cast<char*>("tavro")};
