@@ -1,5 +1,5 @@
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +7,16 @@
 #include "platform/linux/linux_mode_host.h"
 #include "platform/posix/ending_signals.h"
 #include "startup/program.h"
+
+namespace {
+
+// Sent on at once, as a terminal or a pipe reading the program expects.
+void Write(std::FILE* stream, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
 
 // No Qt application exists before the mode is chosen: a switch that chooses no mode must end
 // without output even where no display can be opened. The mode host builds the services and
@@ -17,7 +27,9 @@ int main(int argc, char** argv) {
     tavro::PreviewState preview;
 
     tavro::ProgramContext context{
-        preview, host.startRoutineLayers(), host, std::cout, std::cerr,
+        preview, host.startRoutineLayers(), host,
+        [](std::string_view text) { Write(stdout, text); },
+        [](std::string_view text) { Write(stderr, text); },
         [](std::string_view name) -> std::optional<std::string> {
             const char* value = std::getenv(std::string(name).c_str());
             if (value == nullptr) return std::nullopt;

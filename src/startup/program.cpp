@@ -12,17 +12,16 @@ int RunCommand(const HostCommand& command, ProgramContext& context) {
         StartRoutine(command.argumentText, context.preview, context.layers, context.host);
         return kExitSuccess;
     case HostCommand::Kind::Help:
-        context.out << kUsageText << std::flush;
+        context.out(kUsageText);
         return kExitSuccess;
     case HostCommand::Kind::Version:
-        context.out << kVersionText << std::flush;
+        context.out(kVersionText);
         return kExitSuccess;
     case HostCommand::Kind::HostedShow:
         return context.host.runHostedShow(command.windowId, command.show);
     case HostCommand::Kind::UsageError:
-        context.err << "tavro: " << command.error << "\n";
-        if (command.suggestHelp) context.err << "Try 'tavro --help' for more information.\n";
-        context.err << std::flush;
+        context.err("tavro: " + command.error + "\n" +
+                    (command.suggestHelp ? "Try 'tavro --help' for more information.\n" : ""));
         return kExitUsage;
     }
     return kExitSuccess;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ostream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +15,17 @@ namespace tavro {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitUsage = 2;
 
+// Takes a piece of the program's text for its standard output or standard error, and sends it
+// on at once. A plain function rather than a stream, so that the Windows program, which shows
+// no such text, links no stream library.
+using TextOutput = std::function<void(std::string_view text)>;
+
 struct ProgramContext {
     PreviewState& preview;
     StartRoutineLayers layers;
     ModeHost& host;
-    std::ostream& out;
-    std::ostream& err;
+    TextOutput out;
+    TextOutput err;
     EnvironmentLookup environment;
 };
 

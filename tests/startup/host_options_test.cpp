@@ -29,7 +29,9 @@ public:
 class ProgramRun : public ::testing::Test {
 protected:
     int run(const Words& words) {
-        ProgramContext context{preview, {registry, flags, system}, host, out, err,
+        ProgramContext context{preview, {registry, flags, system}, host,
+                               [this](std::string_view text) { out << text; },
+                               [this](std::string_view text) { err << text; },
                                [this](std::string_view name) -> std::optional<std::string> {
                                    const auto found = environment.find(std::string(name));
                                    if (found == environment.end()) return std::nullopt;

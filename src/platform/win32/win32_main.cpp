@@ -1,7 +1,6 @@
 // The Windows program's entry: tavro.scr, started by the system as a screen saver.
 #include <windows.h>
 
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -17,8 +16,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     tavro::PreviewState preview;
     tavro::Win32ModeHost host(argumentText, preview);
-    // The system's screen-saver switches name every mode; no option reads the environment.
-    tavro::ProgramContext context{preview, host.startRoutineLayers(), host, std::cout, std::cerr,
+    // The system's screen-saver switches name every mode: no text is printed and no option
+    // reads the environment.
+    const auto nowhere = [](std::string_view) {};
+    tavro::ProgramContext context{preview, host.startRoutineLayers(), host, nowhere, nowhere,
                                   [](std::string_view) { return std::optional<std::string>(); }};
     return tavro::RunProgram(argumentText, context);
 }
