@@ -1,11 +1,13 @@
 // Builds the solids of all twenty messages with our builder and with FTGL's FTExtrudeFont on
 // the same font file, cold each repetition, and prints time and triangle counts.
 //
-// FTGL builds its glyph geometry lazily inside Render() (or BBox()) into display lists, so it
-// runs in an offscreen compatibility-profile context with rasterisation discarded: what is
-// timed is FTGL's outline reading, tessellation, extrusion and display-list compilation, against
-// our outline reading, tessellation, extrusion and mesh assembly. Run it under a display:
-//   tests/support/run-with-xvfb.sh build/bench/text3d/mesh_bench [repetitions]
+// Both sides are timed over the same stages, from an open face to geometry held by OpenGL:
+// reading the outlines, tessellation, extrusion, and handing the result to the driver. FTGL
+// builds its glyphs lazily inside Render() (or BBox()) into display lists, which Mesa compiles
+// there; ours builds the meshes and uploads them into vertex and index buffers, as the renderer
+// does. Opening the font file is outside both timers. FTGL runs in an offscreen
+// compatibility-profile context with rasterisation discarded. Run it under a display:
+//   tests/support/run-with-xvfb.sh build/mesh_bench [repetitions]
 
 #include <FTGL/ftgl.h>
 #include <GL/gl.h>
@@ -16,12 +18,14 @@
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSurfaceFormat>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -106,14 +110,37 @@ struct Result {
     long triangles = 0;
 };
 
+// The meshes into vertex and index buffers, as the renderer holds them; the buffers are kept
+// until the timer stopped.
+void Upload(QOpenGLFunctions& gl, const tavro::TextMesh& mesh, std::vector<GLuint>& buffers) {
+    GLuint names[2];
+    gl.glGenBuffers(2, names);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, names[0]);
+    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(float)), mesh.vertices.data(),
+                    GL_STATIC_DRAW);
+    gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, names[1]);
+    gl.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
+                    mesh.indices.data(), GL_STATIC_DRAW);
+    buffers.insert(buffers.end(), names, names + 2);
+}
+
 Result TimeOurs(const tavro::FontFile& font, const tavro::MeshQuality& quality, int repetitions) {
     Result result;
+    QOpenGLFunctions& gl = *QOpenGLContext::currentContext()->functions();
     for (int r = 0; r < repetitions; ++r) {
         long triangles = 0;
+        std::vector<GLuint> buffers;
+        auto glyphs = tavro::OpenFreeTypeGlyphs(font);  // the face opened, as FTGL's constructor does
         const auto start = Clock::now();
-        tavro::TextMeshBuilder builder(tavro::OpenFreeTypeGlyphs(font), quality);
-        for (const auto& message : kMessages) triangles += long(builder.build(message).indices.size() / 3);
+        tavro::TextMeshBuilder builder(std::move(glyphs), quality);
+        for (const auto& message : kMessages) {
+            const tavro::TextMesh mesh = builder.build(message);
+            triangles += long(mesh.indices.size() / 3);
+            Upload(gl, mesh, buffers);
+        }
+        glFinish();
         result.ms.push_back(Ms(Clock::now() - start));
+        gl.glDeleteBuffers(GLsizei(buffers.size()), buffers.data());
         result.triangles = triangles;
     }
     return result;
