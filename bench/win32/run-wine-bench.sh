@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Frames per CPU-second of the Windows build under Wine against the Linux build, on the same
 # machine, the same X server and llvmpipe, the same size (1280 x 720) and motion. Both sides are
-# measured alike, from outside: each program runs once with SHORT and once with LONG frames, and
-# the CPU time of the difference (the process and its children, the renderer's threads and
-# Wine's own processes included) prices LONG - SHORT frames, start-up cancelled out. Rounds
-# alternate between the two; the ratio printed is the median of the rounds' ratios.
+# measured alike, from outside: each program runs once with SHORT and once with LONG frames. The
+# CPU time of a run is the whole program's (every thread, the renderer's included, and its
+# children) and, on the Wine side, what Wine's own processes of the prefix spent meanwhile: the
+# wineserver, the desktop and the services, which work for every call the program makes.
+# Two figures: the difference of the runs prices LONG - SHORT frames with start-up cancelled
+# out; the LONG run alone prices its frames with the start-up included. Rounds alternate between
+# the two sides; each ratio printed is the median of the rounds' ratios.
 #
 #   tests/support/run-with-xvfb.sh bench/win32/run-wine-bench.sh [LINUX_BUILD] [WINDOWS_BUILD] [ROUNDS] [SHORT] [LONG]
 set -euo pipefail
@@ -34,25 +37,51 @@ cpu_of() {
   { time "$@" >"$out" 2>/dev/null </dev/null; } 2>"$timing"
   awk '{ print $1 + $2 }' "$timing"
 }
+# CPU seconds so far of every process of this prefix that outlives a run (wineserver, the
+# desktop, the services), found by the WINEPREFIX of its environment.
+wine_processes_cpu() {
+  local ticks=$(getconf CLK_TCK) total=0 pid
+  for pid in $(pgrep -u "$(id -u)"); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$prefix" || continue
+    total=$(awk -v t="$total" -v hz="$ticks" '{ sub(/^.*\) /, ""); split($0, f, " ");
+      printf "%.3f", t + (f[12] + f[13]) / hz }' "/proc/$pid/stat" 2>/dev/null || echo "$total")
+  done
+  echo "$total"
+}
 linux_frames() { cpu_of "$linux_build/frame_bench" --ours-only "$1"; }
-wine_frames() { cpu_of "$tavro_wine" 'C:\wine_frame_bench.exe' "$1"; }
+wine_frames() {
+  local before after program
+  before=$(wine_processes_cpu)
+  program=$(cpu_of "$tavro_wine" 'C:\wine_frame_bench.exe' "$1")
+  after=$(wine_processes_cpu)
+  awk -v p="$program" -v a="$before" -v b="$after" 'BEGIN { printf "%.3f", p + b - a }'
+}
 rate() {  # short-cpu long-cpu
   awk -v a="$1" -v b="$2" -v n=$((long - short)) 'BEGIN { if (b <= a) print "nan"; else printf "%.1f", n / (b - a) }'
 }
+whole() {  # long-cpu
+  awk -v b="$1" -v n="$long" 'BEGIN { if (b <= 0) print "nan"; else printf "%.1f", n / b }'
+}
 
 wine_frames "$short" >/dev/null   # the first Wine run starts the desktop process
-ratios=() linux_rates=() wine_rates=()
+ratios=() whole_ratios=() linux_rates=() wine_rates=() linux_wholes=() wine_wholes=()
 for round in $(seq 1 "$rounds"); do
-  linux=$(rate "$(linux_frames "$short")" "$(linux_frames "$long")")
-  wine=$(rate "$(wine_frames "$short")" "$(wine_frames "$long")")
+  linux_short=$(linux_frames "$short") linux_long=$(linux_frames "$long")
+  wine_short=$(wine_frames "$short") wine_long=$(wine_frames "$long")
   grep -q "frames: $long" "$out" || { echo "round $round: the Wine side drew nothing" >&2; exit 1; }
-  linux_rates+=("$linux") wine_rates+=("$wine")
+  linux=$(rate "$linux_short" "$linux_long") wine=$(rate "$wine_short" "$wine_long")
+  linux_whole=$(whole "$linux_long") wine_whole=$(whole "$wine_long")
+  linux_rates+=("$linux") wine_rates+=("$wine") linux_wholes+=("$linux_whole") wine_wholes+=("$wine_whole")
   ratios+=("$(awk -v w="$wine" -v l="$linux" 'BEGIN { printf "%.3f", w / l }')")
-  echo "round $round: Linux $linux, Windows under Wine $wine frames per CPU-second"
+  whole_ratios+=("$(awk -v w="$wine_whole" -v l="$linux_whole" 'BEGIN { printf "%.3f", w / l }')")
+  echo "round $round: Linux $linux, Windows under Wine $wine frames per CPU-second of the difference;" \
+    "$linux_whole and $wine_whole of the whole $long-frame run"
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-sorted=$(printf '%s\n' "${ratios[@]}" | sort -g)
-echo "Linux build: $(median "${linux_rates[@]}") frames per CPU-second (median of $rounds rounds)"
-echo "Windows build under Wine: $(median "${wine_rates[@]}") frames per CPU-second (median of $rounds rounds)"
-echo "ratio (Windows under Wine / Linux): $(median "${ratios[@]}") (median of the rounds' ratios;" \
-  "lowest $(head -1 <<<"$sorted"), highest $(tail -1 <<<"$sorted"))"
+spread() { local sorted; sorted=$(printf '%s\n' "$@" | sort -g); echo "lowest $(head -1 <<<"$sorted"), highest $(tail -1 <<<"$sorted")"; }
+echo "Linux build: $(median "${linux_rates[@]}") frames per CPU-second of the difference," \
+  "$(median "${linux_wholes[@]}") of the whole run (medians of $rounds rounds)"
+echo "Windows build under Wine, with Wine's server and services: $(median "${wine_rates[@]}") of the" \
+  "difference, $(median "${wine_wholes[@]}") of the whole run"
+echo "ratio (Windows under Wine / Linux), the difference: $(median "${ratios[@]}") ($(spread "${ratios[@]}"))"
+echo "ratio (Windows under Wine / Linux), the whole run: $(median "${whole_ratios[@]}") ($(spread "${whole_ratios[@]}"))"
