@@ -4,15 +4,17 @@
 // gltext hack at its own default (`-window -geometry 1280x720+0+0`, its own delay), one after
 // the other, rounds alternating. Then the floor: the cheapest frame this renderer can show
 // (present_floor: a clear and a present of the area that the show sent per frame, at the
-// show's rate). Last, both programs side by side for a minute, for their memory.
+// show's rate). Then the start: `tavro /s` and gltext started in turn, many times, each timed
+// from the fork of its process to its first frame presented. Last, the memory: each program
+// alone for a minute, in turn, its private dirty memory read at the end.
 //
 // For each run: frames sent to the screen per second, CPU share of one core (all threads,
-// from /proc), CPU per frame, and the pixels of a partial present; for the saver also the time
-// from the start of its process to its first frame on screen. Frames are counted by preloading
-// libpresent_counter.so, which counts buffer swaps and partial presents without changing what
-// the program does.
+// from /proc), CPU per frame, and the pixels of a partial present. Frames are counted by
+// preloading libpresent_counter.so, which counts buffer swaps and partial presents without
+// changing what the program does. Every figure is the median of its runs.
 //
 //   peer_bench TAVRO GLTEXT COUNTER_LIBRARY PRESENT_FLOOR [seconds] [rounds] [memory seconds]
+//              [starts] [memory rounds]
 #include "program_runs.h"
 
 #include <X11/Xlib.h>
@@ -107,6 +109,22 @@ struct Series {
     }
 };
 
+// Milliseconds from the fork of the program to its first frame presented, or -1 when none came
+// within ten seconds.
+double StartToFirstFrame(const Program& program, const fs::path& counterLibrary, const fs::path& folder) {
+    const fs::path countFile = folder / "start-count";
+    fs::remove(countFile);
+    Child child(program, program.arguments, folder, counterLibrary, countFile);
+    const auto limit = child.started() + std::chrono::seconds(10);
+    while (Clock::now() < limit && child.running()) {
+        if (ReadPresentCounts(countFile).presents > 0) {
+            return std::chrono::duration<double, std::milli>(Clock::now() - child.started()).count();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return -1;
+}
+
 struct Memory {
     long pssKb = -1, privateDirtyKb = -1, rssKb = -1;
 };
@@ -143,6 +161,8 @@ int main(int argc, char** argv) {
     const double seconds = argc > 5 ? std::max(1.0, std::atof(argv[5])) : 5.0;
     const int rounds = argc > 6 ? std::max(1, std::atoi(argv[6])) : 3;
     const double memorySeconds = argc > 7 ? std::max(1.0, std::atof(argv[7])) : 60.0;
+    const int starts = argc > 8 ? std::max(1, std::atoi(argv[8])) : 12;
+    const int memoryRounds = argc > 9 ? std::max(1, std::atoi(argv[9])) : 3;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "peer_bench: no X display\n");
@@ -184,17 +204,38 @@ int main(int argc, char** argv) {
     Series floorSeries;
     for (int round = 0; round < rounds; ++round) floorSeries.add(Measure(display, floorProgram, counter, folder, seconds));
 
-    // Memory: both running side by side, read after `memorySeconds`.
-    Memory showMemory, peerMemory;
-    bool bothRan = false;
-    {
-        Child peer(programs[kPeer], programs[kPeer].arguments, folder, {}, {});
-        Child show(programs[kShow], programs[kShow].arguments, folder, {}, {});
-        std::this_thread::sleep_for(std::chrono::duration<double>(memorySeconds));
-        bothRan = show.running() && peer.running();
-        showMemory = ReadMemory(show.pid());
-        peerMemory = ReadMemory(peer.pid());
+    // Start: the saver and the peer in turn, the first of each pair alternating.
+    std::vector<double> showStarts, peerStarts;
+    for (int start = 0; start < starts; ++start) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool show = (turn == 0) == (start % 2 == 0);
+            const double ms = StartToFirstFrame(programs[show ? kShow : kPeer], counter, folder);
+            if (ms >= 0) (show ? showStarts : peerStarts).push_back(ms);
+        }
     }
+
+    // Memory: each alone for `memorySeconds`, in turn, the first alternating.
+    std::vector<Memory> showMemories, peerMemories;
+    bool allRan = true;
+    for (int round = 0; round < memoryRounds; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool show = (turn == 0) == (round % 2 == 0);
+            const Program& program = programs[show ? kShow : kPeer];
+            Child child(program, program.arguments, folder, {}, {});
+            std::this_thread::sleep_for(std::chrono::duration<double>(memorySeconds));
+            allRan = allRan && child.running();
+            (show ? showMemories : peerMemories).push_back(ReadMemory(child.pid()));
+        }
+    }
+    const auto medianOf = [](const std::vector<Memory>& memories, long Memory::*field) {
+        std::vector<double> values;
+        for (const Memory& memory : memories) values.push_back(static_cast<double>(memory.*field));
+        return static_cast<long>(Median(values));
+    };
+    const Memory showMemory{medianOf(showMemories, &Memory::pssKb), medianOf(showMemories, &Memory::privateDirtyKb),
+                            medianOf(showMemories, &Memory::rssKb)};
+    const Memory peerMemory{medianOf(peerMemories, &Memory::pssKb), medianOf(peerMemories, &Memory::privateDirtyKb),
+                            medianOf(peerMemories, &Memory::rssKb)};
     XCloseDisplay(display);
     fs::remove_all(folder);
 
@@ -214,22 +255,27 @@ int main(int argc, char** argv) {
 
     const double showCpu = Median(series[kShow].cpuShare), peerCpu = Median(series[kPeer].cpuShare);
     const double showPerFrame = Median(series[kShow].cpuMsPerFrame);
-    std::printf("\nCPU per second, default show / gltext at its default: %.2f (goal: at most 0.25)\n",
+    std::printf("\nCPU per second, default show / gltext at its default: %.2f (goal: no higher than 0.15)\n",
                 Ratio(showCpu, peerCpu));
     std::printf("CPU per frame, default show / the cheapest frame on this renderer: %.2f\n",
                 Ratio(showPerFrame, Median(floorSeries.cpuMsPerFrame)));
     std::printf("CPU per frame, gltext / default show: %.2f\n",
                 Ratio(Median(series[kPeer].cpuMsPerFrame), showPerFrame));
-    std::printf("start of the saver's process to its first frame on screen: %.0f ms (median; goal: under 150 ms)\n",
-                Median(series[kShow].firstFrameMs));
-    std::printf("\nmemory after %.0f s, both running side by side%s:\n", memorySeconds,
-                bothRan ? "" : " (one of them ended early: figures unreliable)");
+    std::printf("\nfork to the first frame presented, median of %d starts each, in turn:\n", starts);
+    std::printf("  tavro /s %.0f ms, gltext %.0f ms; tavro / gltext: %.2f (goal: at most 1.3)\n",
+                Median(showStarts), Median(peerStarts), Ratio(Median(showStarts), Median(peerStarts)));
+    if (static_cast<int>(showStarts.size()) < starts || static_cast<int>(peerStarts.size()) < starts) {
+        std::printf("  (%zu and %zu of the starts presented a frame within 10 s)\n", showStarts.size(),
+                    peerStarts.size());
+    }
+    std::printf("\nmemory after %.0f s, each alone, median of %d runs each%s:\n", memorySeconds, memoryRounds,
+                allRan ? "" : " (a run ended early: figures unreliable)");
     std::printf("%-38s %12s %16s %12s\n", "", "PSS kB", "private dirty kB", "RSS kB");
     std::printf("%-38s %12ld %16ld %12ld\n", programs[kShow].label.c_str(), showMemory.pssKb,
                 showMemory.privateDirtyKb, showMemory.rssKb);
     std::printf("%-38s %12ld %16ld %12ld\n", programs[kPeer].label.c_str(), peerMemory.pssKb,
                 peerMemory.privateDirtyKb, peerMemory.rssKb);
-    std::printf("private dirty, show / gltext: %.2f (goal: at most 1); PSS, show / gltext: %.2f\n",
+    std::printf("private dirty, show / gltext: %.2f (goal: at most 0.8); PSS, show / gltext: %.2f\n",
                 Ratio(static_cast<double>(showMemory.privateDirtyKb), static_cast<double>(peerMemory.privateDirtyKb)),
                 Ratio(static_cast<double>(showMemory.pssKb), static_cast<double>(peerMemory.pssKb)));
     std::printf(

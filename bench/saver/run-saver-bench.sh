@@ -5,7 +5,8 @@
 # Mesa's software renderer draws with LP_NUM_THREADS threads (2 unless set), as on a small
 # machine; run it under `taskset -c 0,1` for the figures of a 2-core one.
 # Usage: bench/saver/run-saver-bench.sh [build folder] [seconds at speed 9] [seconds at speed 1]
-#        [seconds per peer run] [peer rounds] [seconds before the memory is read]
+#        [seconds per peer run] [peer rounds] [seconds before the memory is read] [starts]
+#        [memory rounds]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build=${1:-$root/build}
@@ -35,4 +36,4 @@ if ! ensure_gltext; then
 fi
 "$root/tests/support/run-with-xvfb.sh" --screen 1280x720x24 \
   "$build/peer_bench" "$build/tavro" "$gltext" "$build/libpresent_counter.so" "$build/present_floor" \
-  "${4:-5}" "${5:-3}" "${6:-60}"
+  "${4:-5}" "${5:-3}" "${6:-60}" "${7:-12}" "${8:-3}"
