@@ -4,9 +4,7 @@
 
 namespace tavro {
 
-namespace {
-
-int RunCommand(const HostCommand& command, ProgramContext& context) {
+int RunHostCommand(const HostCommand& command, ProgramContext& context) {
     switch (command.kind) {
     case HostCommand::Kind::StartRoutine:
         StartRoutine(command.argumentText, context.preview, context.layers, context.host);
@@ -27,16 +25,10 @@ int RunCommand(const HostCommand& command, ProgramContext& context) {
     return kExitSuccess;
 }
 
-}  // namespace
-
-int RunProgram(const std::vector<std::string>& arguments, ProgramContext& context) {
-    return RunCommand(ParseHostCommand(arguments, context.environment), context);
-}
-
 int RunProgram(std::string_view argumentText, ProgramContext& context) {
     HostCommand command;
     command.argumentText = std::string(argumentText);
-    return RunCommand(command, context);
+    return RunHostCommand(command, context);
 }
 
 }  // namespace tavro

@@ -29,9 +29,15 @@ struct ProgramContext {
     EnvironmentLookup environment;
 };
 
+// Runs what the command line asked for; returns the exit status.
+int RunHostCommand(const HostCommand& command, ProgramContext& context);
+
 // The whole program after its command line has been split into words (without the program's
-// name), as a Linux shell does; returns the exit status.
-int RunProgram(const std::vector<std::string>& arguments, ProgramContext& context);
+// name), as a Linux shell does; returns the exit status. Inline, so that the Windows program,
+// which never splits its command line, does not link the option parser.
+inline int RunProgram(const std::vector<std::string>& arguments, ProgramContext& context) {
+    return RunHostCommand(ParseHostCommand(arguments, context.environment), context);
+}
 
 // The whole program from the argument text exactly as the system passed it (Windows: what
 // follows the program's name), which goes to the start routine unsplit, since a split into
