@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,6 +89,8 @@ struct GlxTextControl::Impl {
     int shownHeight = -1;
     std::int32_t shownBackground = 0;
     std::uint64_t framesShown = 0;
+    // A repaint still posted when the control goes must find it gone rather than run on it.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
     bool create();
     bool makeCurrent();
@@ -199,7 +202,8 @@ void GlxTextControl::Impl::coverParent(int parentWidth, int parentHeight) {
 void GlxTextControl::Impl::scheduleRepaint() {
     if (repaintPosted) return;
     repaintPosted = true;
-    loop.post([this] {
+    loop.post([this, alive = std::weak_ptr<bool>(alive)] {
+        if (alive.expired()) return;
         repaintPosted = false;
         paintOnScreen();
     });
