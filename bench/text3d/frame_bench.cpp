@@ -10,7 +10,9 @@
 //   frame_bench [frames-per-round] [screenshot-folder]
 //   frame_bench --ours-only [frames]    one round of ours at 1280 x 720 (the Wine comparison)
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -21,19 +23,21 @@
 #include <QMatrix4x4>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
-#include <QWidget>
 #include <QWindow>
 
 #include <FTGL/ftgl.h>
 
-#include "platform/qt/gl_environment.h"
-#include "platform/qt/gl_text_control.h"
-#include "platform/qt/gl_text_window.h"
 #include "platform/freetype/font_locator.h"
 #include "platform/freetype/freetype_glyph_source.h"
+#include "platform/xlib/black_window.h"
+#include "platform/xlib/glx_text_control.h"
+#include "platform/xlib/x_connection.h"
+#include "platform/xlib/x_event_loop.h"
 #include "text3d/text_mesh_builder.h"
 #include "text3d/text_renderer.h"
 #include "saver_motion.h"
+
+#include <X11/Xlib.h>   // after Qt's headers, which its macros would break
 
 namespace {
 
@@ -67,24 +71,45 @@ QMatrix4x4 ModelView(const Motion& motion) {
     return modelView;
 }
 
+// Ours as the show runs it: a GLX control in a black X window, repainted by the show's loop.
+struct OursDisplay {
+    XConnection connection;
+    XEventLoop loop{connection.display()};
+};
+
+OursDisplay& Ours() {
+    static OursDisplay display;
+    return display;
+}
+
 class OursRun {
 public:
     OursRun(const FontRequest& font, int width, int height, const char* text, bool smoothSmallAreas = true,
-            bool levelsOfDetail = true)
-        : host_(std::make_unique<QWidget>()) {
-        host_->setStyleSheet("background: black");
-        host_->resize(width, height);
-        host_->show();
-        control_ = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{font, 15, 15, smoothSmallAreas, levelsOfDetail});
+            bool levelsOfDetail = true) {
+        Display* display = Ours().connection.display();
+        if (!display) return;
+        host_ = MakeBlackWindow(display, DefaultRootWindow(display), StructureNotifyMask);
+        XResizeWindow(display, host_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XMapWindow(display, host_);
+        XSync(display, False);
+        control_ = std::make_unique<GlxTextControl>(Ours().loop, host_,
+                                                    GlxTextControlOptions{font, 15, smoothSmallAreas, levelsOfDetail});
         control_->write(property::Width, width * 15);
         control_->write(property::Height, height * 15);
         control_->write(property::Text, std::string(text));
         control_->write(property::TextColor, std::int32_t{0xFFFFFF});
         control_->write(property::Visible, true);
-        for (int i = 0; i < 50 && control_->framesShown() == 0; ++i) QApplication::processEvents();
+        Ours().loop.runUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10),
+                             [this] { return control_->framesShown() > 0; });
     }
+    ~OursRun() {
+        control_.reset();
+        if (host_) XDestroyWindow(Ours().connection.display(), host_);
+    }
+    OursRun(const OursRun&) = delete;
+    OursRun& operator=(const OursRun&) = delete;
 
-    bool failed() const { return control_->renderingFailed() || control_->framesShown() == 0; }
+    bool failed() const { return !control_ || control_->renderingFailed() || control_->framesShown() == 0; }
 
     // One frame as the saver makes it: the property writes, then one pass of the event loop, in
     // which the control repaints (a few passes if the window system is slow to deliver it).
@@ -95,15 +120,24 @@ public:
         control_->write(property::AngleY, motion_.angleY);
         control_->write(property::AngleZ, motion_.angleZ);
         control_->write(property::PositionZ, motion_.positionZ);
-        while (control_->framesShown() == before) QApplication::processEvents();
+        while (control_->framesShown() == before) Ours().loop.processPending();
     }
 
-    QImage grab() { return control_->grabFrame(); }
+    QImage grab() {
+        const FramePixels pixels = control_->grabFrame();
+        if (pixels.empty()) return {};
+        QImage image(pixels.width, pixels.height, QImage::Format_RGB32);
+        for (int y = 0; y < pixels.height; ++y) {
+            std::memcpy(image.scanLine(y), &pixels.pixels[static_cast<std::size_t>(y) * pixels.width],
+                        static_cast<std::size_t>(pixels.width) * sizeof(std::uint32_t));
+        }
+        return image;
+    }
     const Motion& motion() const { return motion_; }
 
 private:
-    std::unique_ptr<QWidget> host_;
-    std::unique_ptr<GlTextControl> control_;
+    unsigned long host_ = 0;
+    std::unique_ptr<GlxTextControl> control_;
     Motion motion_;
 };
 
@@ -130,10 +164,13 @@ public:
         const FTBBox box = font_.BBox(kText);
         centre_ = QVector3D((box.Lower().Xf() + box.Upper().Xf()) / 2, (box.Lower().Yf() + box.Upper().Yf()) / 2,
                             (box.Lower().Zf() + box.Upper().Zf()) / 2);
+        if (const GLubyte* name = glGetString(GL_RENDERER)) renderer_ = reinterpret_cast<const char*>(name);
         for (int i = 0; i < 50 && !window_.isExposed(); ++i) QApplication::processEvents();
     }
 
     bool failed() const { return !ok_ || !window_.isExposed(); }
+    // Both sides draw in this process with the same OpenGL, so the peer's context names it.
+    const std::string& renderer() const { return renderer_; }
 
     void frame() {
         motion_.step();
@@ -190,6 +227,7 @@ private:
     float unitsPerEm_;
     QVector3D centre_;
     Motion motion_;
+    std::string renderer_;
     bool ok_ = false;
 };
 
@@ -274,7 +312,7 @@ int main(int argc, char** argv) {
         plainPreview.grab().save(QString::fromStdString(screenshots + "/bench_preview_plain.png"));
     }
     const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("renderer: %s (LP_NUM_THREADS %s)\n", ProbeGlEnvironment().renderer.c_str(),
+    std::printf("renderer: %s (LP_NUM_THREADS %s)\n", ftgl.renderer().c_str(),
                 threads ? threads : "unset: llvmpipe's own choice");
     std::printf("font: %s, finest mesh %zu triangles, depth %.3f em\n", font.path.c_str(), mesh.indices.size() / 3,
                 depthEm);

@@ -6,13 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include <QApplication>
 #include <QImage>
-#include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/qt/gl_text_control.h"
-#include "platform/qt/render_test_support.h"
+#include "platform/xlib/glx_text_control.h"
+#include "render_test_support.h"
 
 namespace tavro {
 namespace {
@@ -48,27 +46,26 @@ std::vector<int> InkGroupWidths(const QImage& image) {
 class ShapedTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::TestApplication();
         host_ = testing::BlackHostWindow();
-        control_ = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{{"Arial Black", true}, kTwips, kTwips});
+        control_ = std::make_unique<GlxTextControl>(testing::Loop(), *host_, GlxTextControlOptions{{"Arial Black", true}, kTwips});
         for (auto [name, value] : {std::pair{p::Left, 0}, {p::Top, 0}, {p::Width, 1280 * kTwips}, {p::Height, 720 * kTwips}})
             EXPECT_TRUE(control_->write(name, std::int32_t{value}));
         EXPECT_TRUE(control_->write(p::BackgroundColor, std::int32_t{0}));
         EXPECT_TRUE(control_->write(p::TextColor, std::int32_t{0x00FFFF}));
         EXPECT_TRUE(control_->write(p::PositionZ, -4.0));
         EXPECT_TRUE(control_->write(p::Visible, true));
-        QApplication::processEvents();
+        testing::PumpUntil([this] { return control_->framesShown() > 0; });
     }
 
     QImage show(const std::string& text) {
         EXPECT_TRUE(control_->write(p::Text, text));
-        QImage image = control_->grabFrame();
+        QImage image = testing::Grab(*control_);
         EXPECT_FALSE(image.isNull());
         return image;
     }
 
-    std::unique_ptr<QWidget> host_;
-    std::unique_ptr<GlTextControl> control_;
+    testing::XWindowHandle host_;
+    std::unique_ptr<GlxTextControl> control_;
 };
 
 TEST_F(ShapedTextTest, ArabicLettersJoinedDrawOtherwiseThanKeptApartByNonJoiners) {

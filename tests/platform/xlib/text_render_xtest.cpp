@@ -1,20 +1,18 @@
-// The 3D text control drawn by the real OpenGL renderer under Xvfb, read back pixel by pixel.
+// The GLX text control drawn by the real OpenGL renderer under Xvfb, read back pixel by pixel.
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QApplication>
 #include <QColor>
-#include <QDir>
 #include <QImage>
-#include <QScreen>
-#include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/qt/gl_text_control.h"
-#include "platform/qt/render_test_support.h"
+#include "platform/xlib/glx_text_control.h"
+#include "render_test_support.h"
+
+#include <X11/Xlib.h>
 
 namespace tavro {
 namespace {
@@ -22,8 +20,6 @@ namespace {
 namespace p = property;
 
 constexpr int kTwips = 15;
-
-QApplication& App() { return testing::TestApplication(); }
 
 bool IsText(QRgb pixel) {
     return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 24;
@@ -84,15 +80,14 @@ using testing::SaveScreenshot;
 class TextRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
         host_ = testing::BlackHostWindow();
         control_ = makeControl({"Arial Black", true}, 0, 0, 1280, 720);
-        QApplication::processEvents();
+        testing::PumpUntil([this] { return control_->framesShown() > 0; });
     }
 
-    std::unique_ptr<GlTextControl> makeControl(const FontRequest& font, int left, int top, int width,
-                                               int height) {
-        auto control = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{font, kTwips, kTwips});
+    std::unique_ptr<GlxTextControl> makeControl(const FontRequest& font, int left, int top, int width,
+                                                int height) {
+        auto control = std::make_unique<GlxTextControl>(testing::Loop(), *host_, GlxTextControlOptions{font, kTwips});
         EXPECT_TRUE(control->write(p::Left, left * kTwips));
         EXPECT_TRUE(control->write(p::Top, top * kTwips));
         EXPECT_TRUE(control->write(p::Width, width * kTwips));
@@ -111,13 +106,13 @@ protected:
         EXPECT_TRUE(control_->write(p::AngleX, angleX));
         EXPECT_TRUE(control_->write(p::AngleY, angleY));
         EXPECT_TRUE(control_->write(p::AngleZ, angleZ));
-        QImage image = control_->grabFrame();
+        QImage image = testing::Grab(*control_);
         EXPECT_FALSE(image.isNull());
         return image;
     }
 
-    std::unique_ptr<QWidget> host_;
-    std::unique_ptr<GlTextControl> control_;
+    testing::XWindowHandle host_;
+    std::unique_ptr<GlxTextControl> control_;
 };
 
 TEST_F(TextRenderTest, WidestMessageIsCentredOnBlackAndSpansMostOfTheWidth) {
@@ -235,19 +230,19 @@ TEST_F(TextRenderTest, NewTextRebuildsTheMeshOnceSameTextNever) {
     EXPECT_NE(joy, love);
     for (int frame = 0; frame < 5; ++frame) {
         show("Love", 0xFFFFFF, -4, 5.1 * frame, 0, 0);
-        QApplication::processEvents();
+        testing::Pump();
     }
     EXPECT_EQ(control_->meshBuildCount(), builds + 1);
 }
 
-TEST_F(TextRenderTest, WritesRepaintOnceAtTheNextPumpAndPlaceTheWidget) {
+TEST_F(TextRenderTest, WritesRepaintOnceAtTheNextPumpAndPlaceTheWindow) {
     ASSERT_TRUE(control_->write(p::Text, std::string("Peace")));
-    QApplication::processEvents();
+    testing::Pump();
     const auto frames = control_->framesShown();
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(control_->write(p::AngleX, 5.1 * i));
-    QApplication::processEvents();
+    testing::Pump();
     EXPECT_EQ(control_->framesShown(), frames + 1);
-    QApplication::processEvents();
+    testing::Pump();
     EXPECT_EQ(control_->framesShown(), frames + 1);   // nothing new, nothing drawn
 
     ASSERT_TRUE(control_->write(p::Left, 2880));
@@ -256,15 +251,20 @@ TEST_F(TextRenderTest, WritesRepaintOnceAtTheNextPumpAndPlaceTheWidget) {
     ASSERT_TRUE(control_->write(p::Height, 7560));
     // The place measures the text; the GL window covers the whole host, so nothing of the
     // text is cut at the place's edges.
-    EXPECT_EQ(control_->widget()->geometry(), control_->widget()->parentWidget()->rect());
-    EXPECT_EQ(control_->grabFrame().size(), QSize(896, 504));
+    const testing::WindowBox window = testing::BoxOf(control_->window());
+    const testing::WindowBox host = testing::BoxOf(*host_);
+    EXPECT_EQ(window.x, host.x);
+    EXPECT_EQ(window.y, host.y);
+    EXPECT_EQ(window.width, host.width);
+    EXPECT_EQ(window.height, host.height);
+    EXPECT_EQ(testing::Grab(*control_).size(), QSize(896, 504));
     PropertyValue left;
     ASSERT_TRUE(control_->read(p::Left, left));
     EXPECT_EQ(left, PropertyValue(std::int32_t{2880}));
     ASSERT_TRUE(control_->write(p::Visible, false));
-    EXPECT_FALSE(control_->widget()->isVisible());
+    EXPECT_FALSE(testing::Viewable(control_->window()));
     ASSERT_TRUE(control_->write(p::Visible, true));
-    EXPECT_TRUE(control_->widget()->isVisible());
+    EXPECT_TRUE(testing::Viewable(control_->window()));
 }
 
 // Frames after the first redraw only what the text covers now or covered before; after a long
@@ -282,11 +282,11 @@ TEST_F(TextRenderTest, ScreenAfterManyFramesMatchesAWholeRedraw) {
         ASSERT_TRUE(control_->write(p::AngleY, angle));
         ASSERT_TRUE(control_->write(p::AngleZ, angle));
         ASSERT_TRUE(control_->write(p::PositionZ, z));
-        for (int pass = 0; pass < 50 && control_->framesShown() == before; ++pass) QApplication::processEvents();
+        testing::PumpUntil([&] { return control_->framesShown() > before; });
         ASSERT_GT(control_->framesShown(), before);
     }
-    const QImage screen = testing::OnScreen(*control_->widget());
-    const QImage whole = control_->grabFrame();
+    const QImage screen = testing::OnScreen(*control_);
+    const QImage whole = testing::Grab(*control_);
     SaveScreenshot(screen, "screen_after_frames");
     ASSERT_EQ(screen.size(), whole.size());
     EXPECT_LT(testing::DifferingPixels(screen, whole), whole.width() * whole.height() / 1000);
@@ -294,31 +294,35 @@ TEST_F(TextRenderTest, ScreenAfterManyFramesMatchesAWholeRedraw) {
 }
 
 TEST_F(TextRenderTest, SendingToTheBackPutsSiblingsInFront) {
-    QWidget sibling(host_.get());
-    sibling.setGeometry(0, 0, 10, 10);
-    sibling.show();
+    const testing::XWindowHandle sibling = testing::BlackWindow(0, 0, 10, 10, *host_);
     ASSERT_TRUE(control_->write(p::ZOrder, std::int32_t{1}));
-    const QObjectList& children = host_->children();
-    const auto controlAt = std::find(children.begin(), children.end(), control_->widget());
-    const auto siblingAt = std::find(children.begin(), children.end(), &sibling);
-    EXPECT_LT(controlAt, siblingAt);   // earlier children are drawn below later ones
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(testing::TestXDisplay(), *host_, &root, &parent, &children, &count));
+    const std::vector<Window> order(children, children + count);
+    XFree(children);
+    const auto controlAt = std::find(order.begin(), order.end(), control_->window());
+    const auto siblingAt = std::find(order.begin(), order.end(), *sibling);
+    ASSERT_NE(siblingAt, order.end());
+    EXPECT_LT(controlAt, siblingAt);   // the tree lists children from the bottom of the stack up
 }
 
 TEST_F(TextRenderTest, WritesBeforeTheFirstShowAreKept) {
-    auto hidden = std::make_unique<GlTextControl>(host_.get(), TextControlOptions{{"Arial", false}, 15, 15});
+    auto hidden = std::make_unique<GlxTextControl>(testing::Loop(), *host_, GlxTextControlOptions{{"Arial", false}, 15});
     ASSERT_TRUE(hidden->write(p::Text, std::string("Orvanel")));
     ASSERT_TRUE(hidden->write(p::AngleZ, 42.0));
     PropertyValue value;
     ASSERT_TRUE(hidden->read(p::AngleZ, value));
     EXPECT_EQ(value, PropertyValue(42.0));
-    QApplication::processEvents();
+    testing::Pump();
     EXPECT_EQ(hidden->framesShown(), 0u);   // not shown, not drawn
     ASSERT_TRUE(hidden->write(p::Width, 1548));
     ASSERT_TRUE(hidden->write(p::Height, 1152));
     ASSERT_TRUE(hidden->write(p::Visible, true));
-    for (int i = 0; i < 20 && hidden->framesShown() == 0; ++i) QApplication::processEvents();
+    testing::PumpUntil([&] { return hidden->framesShown() > 0; });
     EXPECT_GT(hidden->framesShown(), 0u);
-    EXPECT_FALSE(FindInk(hidden->grabFrame()).empty());
+    EXPECT_FALSE(FindInk(testing::Grab(*hidden)).empty());
 }
 
 TEST_F(TextRenderTest, Screenshots) {

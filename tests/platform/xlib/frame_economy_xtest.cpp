@@ -6,15 +6,12 @@
 #include <memory>
 #include <string>
 
-#include <QApplication>
-#include <QDir>
 #include <QImage>
-#include <QScreen>
-#include <QWidget>
+#include <QRect>
 #include <gtest/gtest.h>
 
-#include "platform/qt/gl_text_control.h"
-#include "platform/qt/render_test_support.h"
+#include "platform/xlib/glx_text_control.h"
+#include "render_test_support.h"
 
 namespace tavro {
 namespace {
@@ -22,8 +19,6 @@ namespace {
 namespace p = property;
 
 constexpr int kTwips = 15;
-
-QApplication& App() { return testing::TestApplication(); }
 
 using testing::DifferingPixels;
 using testing::SaveScreenshot;
@@ -53,14 +48,13 @@ EdgeCount CountEdges(const QImage& image, int full) {
 class FrameEconomyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
         host_ = testing::BlackHostWindow();
     }
 
-    std::unique_ptr<GlTextControl> makeControl(const FontRequest& font, QRect place, bool smooth = true,
-                                               bool levelsOfDetail = true, QWidget* parent = nullptr) {
-        auto control = std::make_unique<GlTextControl>(
-            parent ? parent : host_.get(), TextControlOptions{font, kTwips, kTwips, smooth, levelsOfDetail});
+    std::unique_ptr<GlxTextControl> makeControl(const FontRequest& font, QRect place, bool smooth = true,
+                                                bool levelsOfDetail = true, unsigned long parent = 0) {
+        auto control = std::make_unique<GlxTextControl>(
+            testing::Loop(), parent ? parent : *host_, GlxTextControlOptions{font, kTwips, smooth, levelsOfDetail});
         EXPECT_TRUE(control->write(p::Left, place.x() * kTwips));
         EXPECT_TRUE(control->write(p::Top, place.y() * kTwips));
         EXPECT_TRUE(control->write(p::Width, place.width() * kTwips));
@@ -70,19 +64,19 @@ protected:
     }
 
     // One frame as the saver makes it: writes, then the event loop until the control has shown it.
-    static void Frame(GlTextControl& control, double angle, double z) {
+    static void Frame(GlxTextControl& control, double angle, double z) {
         const auto before = control.framesShown();
         ASSERT_TRUE(control.write(p::AngleX, angle));
         ASSERT_TRUE(control.write(p::AngleY, angle));
         ASSERT_TRUE(control.write(p::AngleZ, angle));
         ASSERT_TRUE(control.write(p::PositionZ, z));
-        for (int pass = 0; pass < 50 && control.framesShown() == before; ++pass) QApplication::processEvents();
+        testing::PumpUntil([&] { return control.framesShown() > before; });
         ASSERT_GT(control.framesShown(), before);
     }
 
-    static QImage OnScreen(GlTextControl& control) { return testing::OnScreen(*control.widget()); }
+    static QImage OnScreen(GlxTextControl& control) { return testing::OnScreen(control); }
 
-    std::unique_ptr<QWidget> host_;
+    testing::XWindowHandle host_;
 };
 
 // Six hundred kept frames run through the depth bands more than once and sweep the whole
@@ -104,7 +98,7 @@ TEST_F(FrameEconomyTest, KeptFramesAcrossBandsLevelsAndTextsMatchAWholeRedraw) {
         ASSERT_FALSE(control->renderingFailed());
     }
     const QImage screen = OnScreen(*control);
-    const QImage whole = control->grabFrame();
+    const QImage whole = testing::Grab(*control);
     SaveScreenshot(screen, "kept_frames_after_610");
     ASSERT_EQ(screen.size(), whole.size());
     EXPECT_LT(DifferingPixels(screen, whole), whole.width() * whole.height() / 1000);
@@ -114,14 +108,11 @@ TEST_F(FrameEconomyTest, KeptFramesAcrossBandsLevelsAndTextsMatchAWholeRedraw) {
 TEST_F(FrameEconomyTest, PreviewSizedAreaHasSmoothEdgesOnScreenAndInGrabs) {
     // Each on a preview's picture of its own, whose whole surface the control draws on.
     const QRect place(0, 0, 103, 77);
-    QWidget smoothPicture(host_.get()), plainPicture(host_.get());
-    smoothPicture.setGeometry(place.translated(11, 10));
-    plainPicture.setGeometry(place.translated(211, 10));
-    smoothPicture.show();
-    plainPicture.show();
-    auto smooth = makeControl({"Arial", false}, place, true, true, &smoothPicture);
-    auto plain = makeControl({"Arial", false}, place, false, true, &plainPicture);
-    for (GlTextControl* control : {smooth.get(), plain.get()}) {
+    const testing::XWindowHandle smoothPicture = testing::BlackWindow(11, 10, place.width(), place.height(), *host_);
+    const testing::XWindowHandle plainPicture = testing::BlackWindow(211, 10, place.width(), place.height(), *host_);
+    auto smooth = makeControl({"Arial", false}, place, true, true, *smoothPicture);
+    auto plain = makeControl({"Arial", false}, place, false, true, *plainPicture);
+    for (GlxTextControl* control : {smooth.get(), plain.get()}) {
         ASSERT_TRUE(control->write(p::Text, std::string("Orvanel")));
         ASSERT_TRUE(control->write(p::TextColor, std::int32_t{0xFFFFFF}));
         Frame(*control, 0, -5);
@@ -136,7 +127,7 @@ TEST_F(FrameEconomyTest, PreviewSizedAreaHasSmoothEdgesOnScreenAndInGrabs) {
     EXPECT_NEAR(smoothEdges.ink, plainEdges.ink, plainEdges.ink * 0.35);   // the same text
     EXPECT_GT(smoothEdges.partial, 3 * plainEdges.partial + 20);
     // A grab shows what the screen shows.
-    EXPECT_LT(DifferingPixels(smooth->grabFrame(), smoothScreen), 103 * 77 / 100);
+    EXPECT_LT(DifferingPixels(testing::Grab(*smooth), smoothScreen), 103 * 77 / 100);
 }
 
 // Where the text is small a coarser mesh draws it; on a 1920 x 1080 screen, from the nearest
@@ -149,14 +140,14 @@ TEST_F(FrameEconomyTest, LevelsOfDetailLookLikeTheFinestMeshOnAFullHdScreen) {
         SCOPED_TRACE(z);
         QImage images[2];
         int index = 0;
-        for (GlTextControl* control : {leveled.get(), finest.get()}) {
+        for (GlxTextControl* control : {leveled.get(), finest.get()}) {
             ASSERT_TRUE(control->write(p::Text, std::string("Goodness")));
             ASSERT_TRUE(control->write(p::TextColor, std::int32_t{0xFFFFFF}));
             ASSERT_TRUE(control->write(p::PositionZ, z));
             ASSERT_TRUE(control->write(p::AngleX, 20.0));
             ASSERT_TRUE(control->write(p::AngleY, 30.0));
             ASSERT_TRUE(control->write(p::AngleZ, 10.0));
-            images[index++] = control->grabFrame();
+            images[index++] = testing::Grab(*control);
         }
         if (z == -6.0) {
             SaveScreenshot(images[0], "goodness_fullhd_leveled");
@@ -174,13 +165,13 @@ TEST_F(FrameEconomyTest, TheSaverSizedAreaStaysPlain) {
     // Smoothing a whole screen would cost a software renderer four times the fill work.
     auto smoothing = makeControl({"Arial Black", true}, QRect(0, 0, 1280, 720), true);
     auto plain = makeControl({"Arial Black", true}, QRect(0, 0, 1280, 720), false);
-    for (GlTextControl* control : {smoothing.get(), plain.get()}) {
+    for (GlxTextControl* control : {smoothing.get(), plain.get()}) {
         ASSERT_TRUE(control->write(p::Text, std::string("Joy")));
         Frame(*control, 10, -4);
     }
-    const QImage image = smoothing->grabFrame();
+    const QImage image = testing::Grab(*smoothing);
     ASSERT_GT(CountEdges(image, 255).ink, 10000);
-    EXPECT_EQ(DifferingPixels(image, plain->grabFrame()), 0);
+    EXPECT_EQ(DifferingPixels(image, testing::Grab(*plain)), 0);
 }
 
 }  // namespace
