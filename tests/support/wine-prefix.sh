@@ -26,12 +26,21 @@ tavro_wine_template() {
   (
     flock 9
     [ -f "$dir/.tavro-ready" ] && exit 0
-    rm -rf "$dir"
-    mkdir -p "$dir"
     export WINEPREFIX=$dir
     # No display is needed to make a prefix; a DISPLAY of the caller's must not be touched.
     unset DISPLAY WAYLAND_DISPLAY
-    "$tavro_wine" wineboot --init >/dev/null 2>&1 </dev/null
+    # On a starved machine wineboot has been seen to end with an empty system folder, which
+    # leaves every later program of the run failing to load kernel32: such a prefix is made anew.
+    local attempt
+    for attempt in 1 2 3; do
+      rm -rf "$dir"
+      mkdir -p "$dir"
+      "$tavro_wine" wineboot --init >/dev/null 2>&1 </dev/null
+      wineserver -w
+      [ -f "$dir/drive_c/windows/system32/kernel32.dll" ] && break
+      echo "wine-prefix: wineboot left no kernel32.dll in $dir (attempt $attempt)" >&2
+    done
+    [ -f "$dir/drive_c/windows/system32/kernel32.dll" ] || exit 1
     tavro_wine_registry_setup >/dev/null 2>&1 </dev/null
     cp /usr/share/wine/fonts/*.ttf "$dir/drive_c/windows/Fonts/" 2>/dev/null || true
     wineserver -w
