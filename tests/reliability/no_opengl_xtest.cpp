@@ -19,6 +19,7 @@
 
 #include "platform/x11/host_window_support.h"
 #include "program_run.h"
+#include "support/private_x_server.h"
 
 namespace tavro::reliability {
 namespace {
@@ -29,37 +30,16 @@ using tavro::testing::XConnection;
 
 constexpr milliseconds kQuietEnd{5000};
 
-// A second X server inside the test, with the GLX extension switched off.
+// A second X server inside the test, with the GLX extension switched off. It reports its number
+// through the shared starter, which reads up to the line's end: a reader that stops at the first
+// digits closes the pipe before the server's line feed, and the server dies of the failed write.
 class ServerWithoutGlx {
 public:
-    ServerWithoutGlx() {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
-                     "-nolisten", "tcp", "-noreset", "-extension", "GLX", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        char number[16] = {};
-        const auto length = ::read(fds[0], number, sizeof number - 1);
-        ::close(fds[0]);
-        if (length > 0) display_ = ":" + std::string(number, std::strcspn(number, "\n"));
-    }
-    ~ServerWithoutGlx() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
+    const std::string& display() const { return server_.display(); }
 
 private:
-    pid_t pid_ = -1;
-    std::string display_;
+    tavro::testing::PrivateXServer server_{
+        {"Xvfb", "-screen", "0", "1280x720x24", "-extension", "GLX"}};
 };
 
 // An X connection to another display than the test's own.
