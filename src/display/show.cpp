@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "settings/default_settings.h"
+
 namespace tavro {
 
 Show::Show(ShowControls controls, const ShowServices& services, ShowSetup setup)
@@ -38,8 +40,16 @@ Show::~Show() {
     }
 }
 
+// The stored settings (or, for a host's run from the dialog's defaults, those, without reading the
+// file) with the run's options put over them.
 bool Show::LoadSaverSettings() {
-    const bool loaded = LoadShowSettings(store_, setup_.options, settings_);
+    bool loaded = true;
+    if (setup_.options.fromDefaults) {
+        settings_ = DialogDefaultSettings();
+    } else {
+        loaded = store_.LoadSaverSettings();
+    }
+    ApplyShowOptions(setup_.options, settings_);
     if (!setup_.allowResolutionChange) settings_.autoRes = 0;
     return loaded;
 }

@@ -16,15 +16,4 @@ void ApplyShowOptions(const ShowOptions& options, SaverSettings& settings) {
     if (options.reduceWindow) settings.reduceWindow = *options.reduceWindow;
 }
 
-bool LoadShowSettings(SettingsStore& store, const ShowOptions& options, SaverSettings& settings) {
-    bool loaded = true;
-    if (options.fromDefaults) {
-        settings = DialogDefaultSettings();
-    } else {
-        loaded = store.LoadSaverSettings();
-    }
-    ApplyShowOptions(options, settings);
-    return loaded;
-}
-
 }  // namespace tavro

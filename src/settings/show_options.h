@@ -34,9 +34,4 @@ struct ShowOptions {
 // The settings of one run: the stored ones with every given option put over them.
 void ApplyShowOptions(const ShowOptions& options, SaverSettings& settings);
 
-// The saver's load for a show a host started: the stored settings through the store (or, with
-// fromDefaults, the dialog's defaults, and the file is not read) with every given option over
-// them, into the record the store fills. Gives whether the settings loaded.
-bool LoadShowSettings(SettingsStore& store, const ShowOptions& options, SaverSettings& settings);
-
 }  // namespace tavro

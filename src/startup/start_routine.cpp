@@ -1,9 +1,12 @@
 #include "startup/start_routine.h"
 
+#include "startup/program.h"
+
 #include "startup/argument_text.h"
 #include "startup/password_flag.h"
 #include "startup/saver_caption.h"
 #include "startup/settings_failure_message.h"
+#include "startup/usage_text.h"
 #include "probes/system_info.h"
 
 namespace tavro {
@@ -57,6 +60,35 @@ void StartRoutine(std::string_view argumentText, PreviewState& preview,
     case StartMode::RunSaver: RunSaverMode(layers, host); break;
     case StartMode::None: break;
     }
+}
+
+// What the command line asked for: the start routine for a Windows-style switch, or one of the
+// host's own commands.
+int RunHostCommand(const HostCommand& command, ProgramContext& context) {
+    switch (command.kind) {
+    case HostCommand::Kind::StartRoutine:
+        StartRoutine(command.argumentText, context.preview, context.layers, context.host);
+        return kExitSuccess;
+    case HostCommand::Kind::Help:
+        context.out(kUsageText);
+        return kExitSuccess;
+    case HostCommand::Kind::Version:
+        context.out(kVersionText);
+        return kExitSuccess;
+    case HostCommand::Kind::HostedShow:
+        return context.host.runHostedShow(command.windowId, command.show);
+    case HostCommand::Kind::UsageError:
+        context.err("tavro: " + command.error + "\n" +
+                    (command.suggestHelp ? "Try 'tavro --help' for more information.\n" : ""));
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
+int RunProgram(std::string_view argumentText, ProgramContext& context) {
+    HostCommand command;
+    command.argumentText = std::string(argumentText);
+    return RunHostCommand(command, context);
 }
 
 }  // namespace tavro

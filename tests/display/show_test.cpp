@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine_rig.h"
+#include "settings/default_settings.h"
 #include "settings/settings_keys.h"
 #include "support/fake_clock.h"
 #include "support/fake_frame_pacing.h"
@@ -107,6 +110,56 @@ TEST(Show, AHostsRunTakesItsOptionsOverTheStoreAndNeverChangesTheResolution) {
     EXPECT_FALSE(show->state().resolutionChanged);
     EXPECT_EQ(rig.resolution.width, 1280);
     EXPECT_EQ(rig.text.text(), "Our\rwords");
+}
+
+// A host's run on a user who stored Green alone, speed 3 and 90 %.
+void StoreGreenAloneAtSpeed3(MemorySettingsService& store) {
+    for (const char* colour : {"Blue", "Red", "White", "Yellow", "Cyan", "Magenta"})
+        store.put(kGeneral, colour, "0");
+    store.put(kGeneral, "Green", "1");
+    store.put(kAdvanced, std::string(keys::kSpeed), "3");
+    store.put(kAdvanced, std::string(keys::kViewport), "4");
+}
+
+TEST(Show, AHostsOptionsGoOverTheStoredSettingsAndLeaveTheOthers) {
+    ShowRig rig;
+    StoreGreenAloneAtSpeed3(rig.store);
+    ShowSetup setup;
+    setup.allowResolutionChange = false;
+    setup.options.colours[2] = true;  // Red
+    auto show = rig.make(setup);
+    show->setUpDisplay();
+    ASSERT_FALSE(show->state().setupFailed);
+    EXPECT_EQ(show->settings().colourEnabled, (std::array<std::int16_t, 7>{0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(show->settings().speed, 3);
+    EXPECT_EQ(show->settings().viewport, 4);
+}
+
+// What a host's panel shows for the options it does not pass is the dialog's defaults, and
+// those are what runs: Green stored alone must not turn six ticked colours into green.
+TEST(Show, AHostsRunFromTheDefaultsReadsNoStoredSettingAndRunsTheDialogsDefaults) {
+    ShowRig rig;
+    StoreGreenAloneAtSpeed3(rig.store);
+    ShowSetup setup;
+    setup.allowResolutionChange = false;
+    setup.options.fromDefaults = true;
+    setup.options.colours[0] = false;  // Blue unticked
+    setup.options.speed = 5;
+    auto show = rig.make(setup);
+    show->setUpDisplay();
+    ASSERT_FALSE(show->state().setupFailed);
+    EXPECT_TRUE(rig.store.sectionsRead.empty());
+    const SaverSettings& settings = show->settings();
+    SaverSettings expected = DialogDefaultSettings();
+    expected.colourEnabled[0] = 0;
+    EXPECT_EQ(settings.colourEnabled, expected.colourEnabled);
+    EXPECT_EQ(settings.speed, 5);
+    EXPECT_EQ(settings.viewport, 2) << "70 %, the dialog's size, not the saver's 60 % for a file without one";
+    EXPECT_EQ(settings.textIntervalSeconds, 30);
+    EXPECT_EQ(settings.colourIntervalSeconds, 30);
+    EXPECT_EQ(settings.effect, 7);
+    EXPECT_EQ(settings.reduceWindow, 1);
+    EXPECT_EQ(settings.autoRes, 0);
 }
 
 TEST(Show, TimersGetTheirDesignStateAndTheirTicksRunTheEngineUntilTheShowGoes) {

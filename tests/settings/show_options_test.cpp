@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "support/memory_settings_service.h"
-#include "settings/default_settings.h"
-#include "support/fake_system_layer.h"
 
 namespace tavro {
 namespace {
@@ -53,53 +50,6 @@ TEST(ApplyShowOptions, EachGivenOptionWinsAndTheOthersStay) {
     EXPECT_EQ(settings.viewport, 4);
     EXPECT_EQ(settings.effect, 1);
     EXPECT_EQ(settings.autoRes, 2);
-}
-
-// A show a host started on a user who stored Green alone, speed 3 and 90 %.
-class ShowSettingsLoad : public ::testing::Test {
-protected:
-    ShowSettingsLoad() {
-        for (const char* colour : {"Blue", "Red", "White", "Yellow", "Cyan", "Magenta"})
-            service.put("Settings - General", colour, "0");
-        service.put("Settings - General", "Green", "1");
-        service.put("Settings - Advanced", "Speed", "3");
-        service.put("Settings - Advanced", "Viewport", "4");
-    }
-    testing::MemorySettingsService service;
-    testing::FakeSystemLayer system;
-    SaverSettings settings;
-    SettingsStore store{service, settings, system};
-};
-
-TEST_F(ShowSettingsLoad, WithoutDefaultsTheStoredSettingsRunUnderTheGivenOptions) {
-    ShowOptions options;
-    options.colours[2] = true;  // Red
-    ASSERT_TRUE(LoadShowSettings(store, options, settings));
-    EXPECT_EQ(settings.colourEnabled, (std::array<std::int16_t, 7>{0, 1, 1, 0, 0, 0, 0}));
-    EXPECT_EQ(settings.speed, 3);
-    EXPECT_EQ(settings.viewport, 4);
-}
-
-// What a host's panel shows for the options it does not pass is the dialog's defaults, and
-// those are what runs: Green stored alone must not turn six ticked colours into green.
-TEST_F(ShowSettingsLoad, WithDefaultsTheStoredSettingsAreNotReadAndTheDialogsDefaultsRun) {
-    ShowOptions options;
-    options.fromDefaults = true;
-    options.colours[0] = false;  // Blue unticked
-    options.speed = 5;
-    ASSERT_TRUE(LoadShowSettings(store, options, settings));
-    EXPECT_TRUE(service.sectionsRead.empty());
-    SaverSettings expected = DialogDefaultSettings();
-    expected.colourEnabled[0] = 0;
-    expected.speed = 5;
-    EXPECT_EQ(settings.colourEnabled, expected.colourEnabled);
-    EXPECT_EQ(settings.speed, 5);
-    EXPECT_EQ(settings.viewport, 2) << "70 %, the dialog's size, not the saver's 60 % for a file without one";
-    EXPECT_EQ(settings.textIntervalSeconds, 30);
-    EXPECT_EQ(settings.colourIntervalSeconds, 30);
-    EXPECT_EQ(settings.effect, 7);
-    EXPECT_EQ(settings.reduceWindow, 1);
-    EXPECT_EQ(settings.autoRes, 0);
 }
 
 }  // namespace
