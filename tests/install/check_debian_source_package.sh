@@ -57,6 +57,7 @@ done
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/tavro ./usr/libexec/xscreensaver/tavro ./usr/share/doc/tavro/copyright \
+            "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tavro/modules/tavro-dialog.so" \
             ./usr/share/man/man6/tavro.6.gz ./usr/share/xscreensaver/config/tavro.xml; do
   echo "$contents" | awk '{print $6}' | grep -qxF "$path" || { echo "missing: $path"; failures=$((failures + 1)); }
 done

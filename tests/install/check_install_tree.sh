@@ -12,7 +12,9 @@ failures=0
 expect() {
   if [ -e "$root/$1" ] || [ -L "$root/$1" ]; then echo "ok: $1"; else echo "MISSING: $1"; failures=$((failures + 1)); fi
 }
+libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
 expect bin/tavro
+expect "${libdir:-lib}/tavro/modules/tavro-dialog.so"
 expect share/applications/tavro.desktop
 expect share/applications/screensavers/tavro.desktop
 expect share/icons/hicolor/scalable/apps/tavro.svg
@@ -27,6 +29,13 @@ expect libexec/xscreensaver/tavro
 if [ "$(readlink -f "$root/libexec/xscreensaver/tavro")" != "$(readlink -f "$root/bin/tavro")" ]; then
   echo "WRONG: libexec/xscreensaver/tavro does not lead to bin/tavro"; failures=$((failures + 1))
 fi
+
+# Qt is the dialog's module's alone: the program, which every show starts, links none of it.
+if readelf -d "$root/bin/tavro" | grep -q 'NEEDED.*libQt'; then
+  echo "WRONG: bin/tavro links Qt"; failures=$((failures + 1))
+fi
+readelf -d "$root/${libdir:-lib}/tavro/modules/tavro-dialog.so" | grep -q 'NEEDED.*libQt6Widgets' ||
+  { echo "WRONG: the dialog's module links no Qt widgets"; failures=$((failures + 1)); }
 
 desktop-file-validate "$root/share/applications/tavro.desktop" || failures=$((failures + 1))
 desktop-file-validate "$root/share/applications/screensavers/tavro.desktop" || failures=$((failures + 1))

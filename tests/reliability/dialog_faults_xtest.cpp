@@ -30,6 +30,7 @@
 #include "platform/posix/ini_settings_service.h"
 #include "platform/qt/up_down_arrows.h"
 #include "platform/linux/linux_system_layer.h"
+#include "platform/x11/x11_screen_facts.h"
 #include "program_run.h"
 
 // Takes the addresses the dialog hands to the desktop, instead of a browser.
@@ -133,7 +134,8 @@ protected:
     }
 
     UserFolders folders;
-    LinuxSystemLayer system;
+    X11ScreenFacts screens;
+    LinuxSystemLayer system{&screens};
     SaverSettings settings;
     std::unique_ptr<IniSettingsService> service;
     std::unique_ptr<SettingsStore> store;

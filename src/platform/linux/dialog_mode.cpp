@@ -1,48 +1,14 @@
-#include <QApplication>
-#include <QByteArray>
-
 #include <cstdio>
-#include <exception>
-#include <memory>
+#include <string>
 
-#include "platform/qt/settings_form.h"
+#include "platform/linux/dialog_module.h"
 #include "platform/linux/linux_mode_host.h"
 #include "platform/x11/display_check.h"
-#include "platform/x11/task_bar_hint.h"
 #include "platform/x11/x_display_check.h"
-#include "platform/posix/ini_settings_service.h"
-#include "settings/saver_settings.h"
-#include "settings/settings_store.h"
 
 namespace tavro {
 
-namespace {
-
-#ifndef TAVRO_HOME_PAGE
-#define TAVRO_HOME_PAGE "https://www.example.com/tavro"
-#endif
-#ifndef TAVRO_SUPPORT_EMAIL
-#define TAVRO_SUPPORT_EMAIL "support@example.com"
-#endif
-
-bool ShowDialog(SystemLayer& system) {
-    IniSettingsService service(IniSettingsService::UserSettingsPath());
-    SaverSettings settings;
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    SettingsStore store(service, settings, system, programFolder.toStdString());
-    dialog::SettingsForm form(store, settings, system,
-                              {TAVRO_HOME_PAGE, TAVRO_SUPPORT_EMAIL,
-                               "the settings file\n" + service.filePath(),
-                               "Check that its folder exists and that you may write to it, "
-                               "then try again."},
-                              programFolder);
-    form.setWindowHints(KeepOutOfTaskBar);
-    form.exec();
-    return true;
-}
-
-}  // namespace
-
+// The dialog is Qt's, in the module that only this mode and the failure box load.
 bool LinuxModeHost::runSettingsDialog() {
     if (!xServerAnswers()) return true;
     if (const std::string line = TooFewColoursLine(); !line.empty()) {
@@ -50,16 +16,22 @@ bool LinuxModeHost::runSettingsDialog() {
         exitStatus_ = 1;
         return true;
     }
-    if (QApplication::instance() == nullptr && !WidgetDisplayAvailable()) return false;
-    try {
-        std::unique_ptr<QApplication> ownApplication;
-        if (QApplication::instance() == nullptr) {
-            ownApplication = std::make_unique<QApplication>(argc_, argv_);
-        }
-        return ShowDialog(system_);
-    } catch (const std::exception&) {
-        return false;
+    if (!WidgetDisplayAvailable()) return false;
+    const auto entries = dialogEntries();
+    return entries && entries->runSettingsDialog(&argc_, argv_) != 0;
+}
+
+std::optional<DialogEntries> LinuxModeHost::dialogEntries() {
+    if (dialogModuleMissing_) return std::nullopt;
+    std::string error;
+    auto entries = LoadDialogModule(dialogModule_, error);
+    if (!entries) {
+        // A part of the program is missing: said once, and the run fails.
+        std::fprintf(stderr, "tavro: the settings dialog cannot be loaded: %s\n", error.c_str());
+        dialogModuleMissing_ = true;
+        exitStatus_ = 1;
     }
+    return entries;
 }
 
 }  // namespace tavro

@@ -2,18 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-#include "platform/qt/quiet_messages.h"
 #include "platform/x11/x_display_check.h"
 #include "platform/xlib/x_connection.h"
 
 namespace tavro {
 
-LinuxModeHost::LinuxModeHost(int& argc, char** argv) : argc_(argc), argv_(argv) {
+LinuxModeHost::LinuxModeHost(int& argc, char** argv, std::string dialogModule)
+    : argc_(argc), argv_(argv), dialogModule_(std::move(dialogModule)) {
     // The shows must write nothing at all, and Mesa would otherwise keep its compiled shaders
     // under the user's cache folder.
     ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    InstallQuietMessageHandler();
 }
 
 bool LinuxModeHost::xServerAnswers() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/linux/dialog_module.h"
 #include "platform/linux/linux_system_layer.h"
 #include "platform/portable/linux_password_service.h"
 #include "platform/portable/linux_registry.h"
@@ -21,14 +23,15 @@ class XConnection;
 
 // The Linux program's composition root: it builds every concrete service, lends them to the
 // logic as ports, and holds the body of each mode. The shows (saver, preview, host modes) run
-// on the native X layer with no Qt application; the dialog and the failure box create their own
-// Qt application when they need one, so that a mode without a window never touches the display.
+// on the native X layer and never load Qt; the dialog and the failure box are Qt's, in the
+// dialog's module (`dialogModule`), loaded only when one of them is due, which makes its own Qt
+// application. A mode without a window never touches the display.
 // The mode bodies live one to a file beside this one (saver_mode.cpp, preview_mode.cpp, ...).
 class LinuxModeHost final : public ModeHost {
 public:
     // Prepares the process for every mode: before any mode can create a GL context or a Qt
     // object.
-    LinuxModeHost(int& argc, char** argv);
+    LinuxModeHost(int& argc, char** argv, std::string dialogModule = DialogModuleOfProgram());
     LinuxModeHost(const LinuxModeHost&) = delete;
     LinuxModeHost& operator=(const LinuxModeHost&) = delete;
 
@@ -56,9 +59,14 @@ private:
     bool xServerAnswers();
     // The same for the shows, on their own connection.
     bool showConnected(const XConnection& connection);
+    // The dialog's module, loaded; when it cannot be, nothing, standard error says why and the
+    // exit status is 1.
+    std::optional<DialogEntries> dialogEntries();
 
     int& argc_;
     char** argv_;
+    std::string dialogModule_;
+    bool dialogModuleMissing_ = false;
     int exitStatus_ = 0;
     LinuxRegistry registry_;
     LinuxScreenSaverFlags flags_;

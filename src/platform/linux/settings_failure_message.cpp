@@ -1,10 +1,5 @@
-#include <QApplication>
-#include <QByteArray>
-#include <QMessageBox>
-#include <QString>
-
 #include <cstdio>
-#include <memory>
+#include <string>
 
 #include "platform/linux/linux_mode_host.h"
 #include "platform/x11/display_check.h"
@@ -12,10 +7,10 @@
 namespace tavro {
 namespace {
 
-void WriteToStandardError(const char* title, const char* text) {
+void WriteToStandardError(const std::string& title, std::string text) {
     // The text's lines end in CR LF for the box; a terminal wants plain line feeds.
-    const QString plain = QString::fromUtf8(text).remove(QLatin1Char('\r'));
-    std::fprintf(stderr, "tavro: %s\n%s\n", title, plain.toLocal8Bit().constData());
+    std::erase(text, '\r');
+    std::fprintf(stderr, "tavro: %s\n%s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
 }
 
@@ -23,23 +18,14 @@ void WriteToStandardError(const char* title, const char* text) {
 
 void LinuxModeHost::showSettingsFailureMessage(const MessageBoxRequest& message) {
     // The box's style is always the exclamation icon with one OK button.
-    const char* title = message.title.c_str();
-    const char* text = message.text.c_str();
-    std::unique_ptr<QApplication> ownApplication;
-    if (QCoreApplication::instance() == nullptr) {
-        if (!WidgetDisplayAvailable()) {
-            WriteToStandardError(title, text);
+    if (WidgetDisplayAvailable()) {
+        if (const auto entries = dialogEntries();
+            entries && entries->showFailureBox(&argc_, argv_, message.title.c_str(),
+                                               message.text.c_str()) != 0) {
             return;
         }
-        ownApplication = std::make_unique<QApplication>(argc_, argv_);
-    } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        WriteToStandardError(title, text);  // a program without widgets cannot show a box
-        return;
     }
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(title), QString::fromUtf8(text),
-                    QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);  // the leading blanks are part of the message
-    box.exec();
+    WriteToStandardError(message.title, message.text);
 }
 
 }  // namespace tavro

@@ -11,7 +11,7 @@
 #include <limits>
 
 #include "platform/ports/system_layer.h"
-#include "platform/x11/primary_monitor.h"
+#include "platform/xlib/x_monitors.h"
 
 namespace tavro {
 namespace {
@@ -55,7 +55,8 @@ std::int32_t X11ScreenFacts::systemMetric(int index) {
     if (screen == nullptr) return 0;
     // In the screen's own pixels: Qt measures the dialog in logical ones, which are larger on
     // a screen scaled up. The screen is the primary monitor, as the show takes it.
-    QRect monitor = PrimaryMonitor(QtX11Display());
+    const XArea area = PrimaryMonitorArea(QtX11Display());
+    QRect monitor = area.empty() ? QRect() : QRect(area.x, area.y, area.width, area.height);
     const qreal ratio = screen->devicePixelRatio();
     if (monitor.isEmpty()) {
         monitor = QRect(QPoint(0, 0), (QSizeF(screen->geometry().size()) * ratio).toSize());

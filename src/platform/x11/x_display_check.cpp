@@ -1,8 +1,5 @@
 #include "platform/x11/x_display_check.h"
 
-#include <QByteArray>
-#include <QtGlobal>
-
 #include <xcb/xcb.h>
 
 #include <cstdio>
@@ -49,7 +46,8 @@ bool UseXcbPlatform() {
     const bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     if (reachable) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+        // Read by Qt when the dialog's module starts it.
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     } else {
         std::fprintf(stderr, "%s\n", NoXServerLine(std::getenv("DISPLAY")).c_str());
         std::fflush(stderr);

@@ -1,8 +1,7 @@
 #include "platform/x11/xrandr_resolution_changer.h"
 
-// Qt's headers before Xlib's, whose macros clash with them.
-#include "platform/x11/primary_monitor.h"
 #include "platform/x11/screen_size_after.h"
+#include "platform/xlib/x_monitors.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -108,9 +107,9 @@ XrandrResolutionChanger::~XrandrResolutionChanger() {
 }
 
 std::optional<XrandrResolutionChanger::Size> XrandrResolutionChanger::screenSize() {
-    const QRect monitor = PrimaryMonitor(display_);
-    if (monitor.isEmpty()) return std::nullopt;
-    return Size{monitor.width(), monitor.height()};
+    const XArea monitor = PrimaryMonitorArea(display_);
+    if (monitor.empty()) return std::nullopt;
+    return Size{monitor.width, monitor.height};
 }
 
 std::optional<std::int32_t> XrandrResolutionChanger::currentWidth() {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/x11/x11_screen_facts.h"
 #include "probes/system_info.h"
 
 namespace tavro {
@@ -114,18 +115,22 @@ TEST(LinuxSystemLayer, FoldersAreTheirNearestLinuxMeaning) {
     EXPECT_EQ(layer.getSystemDirectory(small, sizeof small), 9u);  // the size it needs
 }
 
+// The shows' layer has no screen facts, and the dialog's reads none before its Qt application runs.
 TEST(LinuxSystemLayer, ScreenFactsWithoutAGuiApplicationAreZero) {
-    LinuxSystemLayer layer;
-    Screen screen(layer);
-    EXPECT_EQ(screen.ScreenX(), 0);
-    EXPECT_EQ(screen.ScreenY(), 0);
-    EXPECT_EQ(screen.FullScreenX(), 0);
-    EXPECT_EQ(screen.ColorBits(), 0);
-    SystemInfo info(layer);
-    EXPECT_FALSE(info.SlowMachine());
-    EXPECT_FALSE(info.ScreenSaverActive());
-    info.SetScreenSaverActive(true);  // nothing to talk to: no effect, no crash
-    EXPECT_FALSE(info.ScreenSaverActive());
+    X11ScreenFacts qtScreens;
+    for (ScreenFacts* screens : {static_cast<ScreenFacts*>(nullptr), static_cast<ScreenFacts*>(&qtScreens)}) {
+        LinuxSystemLayer layer(screens);
+        Screen screen(layer);
+        EXPECT_EQ(screen.ScreenX(), 0);
+        EXPECT_EQ(screen.ScreenY(), 0);
+        EXPECT_EQ(screen.FullScreenX(), 0);
+        EXPECT_EQ(screen.ColorBits(), 0);
+        SystemInfo info(layer);
+        EXPECT_FALSE(info.SlowMachine());
+        EXPECT_FALSE(info.ScreenSaverActive());
+        info.SetScreenSaverActive(true);  // nothing to talk to: no effect, no crash
+        EXPECT_FALSE(info.ScreenSaverActive());
+    }
 }
 
 }  // namespace

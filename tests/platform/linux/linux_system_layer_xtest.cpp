@@ -1,4 +1,5 @@
 #include "platform/linux/linux_system_layer.h"
+#include "platform/x11/x11_screen_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,8 @@ protected:
         static char* argv[] = {name, nullptr};
         static QGuiApplication app(argc, argv);
     }
-    LinuxSystemLayer layer;
+    X11ScreenFacts screens;
+    LinuxSystemLayer layer{&screens};
 };
 
 TEST_F(LinuxSystemLayerOnX, ScreenSizeAndDepthAreThePrimaryScreens) {

@@ -14,6 +14,7 @@
 
 #include "dialog/system_summary.h"
 #include "platform/linux/linux_system_layer.h"
+#include "platform/x11/x11_screen_facts.h"
 #include "probes/system_info.h"
 #include "support/private_x_server.h"
 
@@ -35,7 +36,8 @@ protected:
         static QGuiApplication app(argc, argv);
     }
     static std::unique_ptr<testing::XvfbServer> server;
-    LinuxSystemLayer layer;
+    X11ScreenFacts screens;
+    LinuxSystemLayer layer{&screens};
 };
 
 std::unique_ptr<testing::XvfbServer> ScaledTwoMonitorDesktop::server;

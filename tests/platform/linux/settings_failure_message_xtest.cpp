@@ -60,7 +60,7 @@ TEST(SettingsFailureMessageOnX, ShowsTheBoxWithItsTitleTextIconAndOneOkButton) {
     WatchForTheBox(seen);
 
     const MessageBoxRequest message = SettingsFailureMessage();
-    LinuxModeHost(argc, argv).showSettingsFailureMessage(message);
+    LinuxModeHost(argc, argv, TAVRO_DIALOG_MODULE).showSettingsFailureMessage(message);
 
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title.toStdString(), "Unable to Display Screen Saver Settings");

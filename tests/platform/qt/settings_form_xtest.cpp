@@ -37,6 +37,7 @@
 #include "platform/qt/up_down_arrows.h"
 #include "platform/posix/ini_settings_service.h"
 #include "platform/linux/linux_system_layer.h"
+#include "platform/x11/x11_screen_facts.h"
 #include "support/fake_system_layer.h"
 #include "support/text_file.h"
 
@@ -77,7 +78,8 @@ protected:
     std::string file = (folder.path() + "/tavro/tavro.ini").toStdString();
     std::unique_ptr<IniSettingsService> service;
     testing::FakeSystemLayer fakeSystem;
-    LinuxSystemLayer linuxSystem;
+    X11ScreenFacts screens;
+    LinuxSystemLayer linuxSystem{&screens};
     SystemLayer* system = &linuxSystem;
     SaverSettings settings;
     std::unique_ptr<SettingsStore> store;
