@@ -45,20 +45,22 @@ private:
     float front_, back_;
 };
 
-void AddCaps(const CapTriangulation& caps, MeshWriter& out) {
-    // Only the points that triangles use go in; a contour hidden inside another adds nothing.
-    std::vector<std::uint32_t> frontIndex(caps.points.size(), kNone);
-    std::vector<std::uint32_t> backIndex(caps.points.size(), kNone);
-    auto front = [&](std::uint32_t p) {
-        if (frontIndex[p] == kNone) frontIndex[p] = out.Vertex(caps.points[p], out.front(), 0, 0, 1);
-        return frontIndex[p];
+// One cap's triangles: the front's counter-clockwise seen from +z, the back's seen from -z.
+// Only the points that triangles use go in; a contour hidden inside another adds nothing.
+void AddCap(const CapTriangulation& caps, bool front, MeshWriter& out) {
+    std::vector<std::uint32_t> vertexOf(caps.points.size(), kNone);
+    const float z = front ? out.front() : out.back(), nz = front ? 1.0f : -1.0f;
+    auto vertex = [&](std::uint32_t p) {
+        if (vertexOf[p] == kNone) vertexOf[p] = out.Vertex(caps.points[p], z, 0, 0, nz);
+        return vertexOf[p];
     };
-    auto back = [&](std::uint32_t p) {
-        if (backIndex[p] == kNone) backIndex[p] = out.Vertex(caps.points[p], out.back(), 0, 0, -1);
-        return backIndex[p];
-    };
-    for (const auto& t : caps.triangles) out.Triangle(front(t[0]), front(t[1]), front(t[2]));
-    for (const auto& t : caps.triangles) out.Triangle(back(t[0]), back(t[2]), back(t[1]));
+    for (const auto& t : caps.triangles) {
+        if (front) {
+            out.Triangle(vertex(t[0]), vertex(t[1]), vertex(t[2]));
+        } else {
+            out.Triangle(vertex(t[0]), vertex(t[2]), vertex(t[1]));
+        }
+    }
 }
 
 void AddWalls(const CapTriangulation& caps, double cornerCosine, MeshWriter& out) {
@@ -113,8 +115,12 @@ GlyphMesh ExtrudeCaps(const CapTriangulation& caps, const MeshQuality& quality) 
     mesh.indices.reserve(3 * (2 * caps.triangles.size() + 2 * caps.boundary.size()));
     const auto half = static_cast<float>(quality.depth / 2);
     MeshWriter writer(mesh, half, -half);
-    AddCaps(caps, writer);
+    // Front cap, walls, back cap: a text seen from one side draws a run that leaves out the
+    // cap that faces away.
+    AddCap(caps, true, writer);
     AddWalls(caps, std::cos(quality.cornerAngleDegrees * std::numbers::pi / 180.0), writer);
+    AddCap(caps, false, writer);
+    mesh.capIndexCount = 3 * caps.triangles.size();
     ComputeBounds(mesh);
     return mesh;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace tavro {
 struct GlyphMesh {
     std::vector<float> vertices;          // x, y, z, nx, ny, nz per vertex
     std::vector<std::uint32_t> indices;   // counter-clockwise seen from outside
+    // The indices of one cap: the front cap's come first, the back cap's last, the walls'
+    // between them.
+    std::size_t capIndexCount = 0;
     float minX = 0, maxX = 0, minY = 0, maxY = 0;
     bool empty() const { return indices.empty(); }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -119,7 +120,8 @@ TextMesh TextMeshBuilder::build(std::string_view utf8Text) {
     mesh.vertices.resize(vertexFloats);
     mesh.indices.resize(indexCount);
     float* v = mesh.vertices.data();
-    std::uint32_t* idx = mesh.indices.data();
+    std::vector<std::uint32_t> bases;
+    bases.reserve(placed.size());
     std::uint32_t base = 0;
     for (const auto& g : placed) {
         const auto dx = float(g.x), dy = float(g.y + shiftY);
@@ -132,9 +134,22 @@ TextMesh TextMeshBuilder::build(std::string_view utf8Text) {
             v[4] = src[k + 4];
             v[5] = src[k + 5];
         }
-        for (std::uint32_t i : g.mesh->indices) *idx++ = i + base;
+        bases.push_back(base);
         base += static_cast<std::uint32_t>(src.size() / 6);
+        mesh.capIndexCount += g.mesh->capIndexCount;
     }
+    // Every front cap, every wall, every back cap, each glyph's part in written order.
+    std::uint32_t* idx = mesh.indices.data();
+    const auto copy = [&](const auto& part) {
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            const auto [first, last] = part(*placed[i].mesh);
+            for (std::size_t k = first; k < last; ++k) *idx++ = placed[i].mesh->indices[k] + bases[i];
+        }
+    };
+    using Range = std::pair<std::size_t, std::size_t>;
+    copy([](const GlyphMesh& m) { return Range{0, m.capIndexCount}; });
+    copy([](const GlyphMesh& m) { return Range{m.capIndexCount, m.indices.size() - m.capIndexCount}; });
+    copy([](const GlyphMesh& m) { return Range{m.indices.size() - m.capIndexCount, m.indices.size()}; });
     mesh.minX = float(block.minX);
     mesh.maxX = float(block.maxX);
     mesh.minY = float(block.minY + shiftY);

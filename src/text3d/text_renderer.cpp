@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "text3d/text_shaders.h"
@@ -169,6 +170,7 @@ void TextRenderer::upload(int level, const TextMesh& mesh) {
         gl_->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     gpu->indexCount = static_cast<int>(mesh.indices.size());
+    gpu->capIndexCount = static_cast<int>(mesh.capIndexCount);
     if (meshes_[level]) destroy(*meshes_[level]);
     meshes_[level] = std::move(gpu);
     pieces_[level] = PieceBoxes(mesh);
@@ -359,7 +361,9 @@ void TextRenderer::drawText(const FramePose& pose, int depthBand) {
     } else {
         bindAttributes(mesh);
     }
-    gl_->DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    const IndexRun run = facingRun(mesh, toView);
+    gl_->DrawElements(GL_TRIANGLES, run.count, GL_UNSIGNED_INT,
+                      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.first) * sizeof(std::uint32_t)));
     if (mesh.array) {
         gl_->BindVertexArray(0);
     } else {
@@ -367,6 +371,31 @@ void TextRenderer::drawText(const FramePose& pose, int depthBand) {
         gl_->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
     gl_->UseProgram(0);
+}
+
+// The caps are flat, so the eye sees the whole of one side's caps or none of them: the side
+// whose plane it is behind is left out (culling would drop each of its triangles only after
+// shading their corners). Seen nearly edge-on, both stay, and culling sorts them.
+TextRenderer::IndexRun TextRenderer::facingRun(const GpuMesh& mesh, const Mat4& toView) const {
+    const Vec3 axis{toView.at(0, 2), toView.at(1, 2), toView.at(2, 2)};
+    const float axisLength = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    // How far the eye (the view's origin) lies in front of the plane through `point` along the
+    // text's +z, as a share of its distance.
+    const auto inFront = [&](Vec3 point) {
+        const Vec3 p = toView.map(point);
+        const float distance = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        return -(axis.x * p.x + axis.y * p.y + axis.z * p.z) / (axisLength * std::max(distance, 1e-6f));
+    };
+    constexpr float kEdgeOn = 1e-3f;
+    IndexRun run{0, mesh.indexCount};
+    if (axisLength <= 0) return run;
+    if (inFront({0, 0, boundsMin_.z}) > kEdgeOn) {
+        run.count -= mesh.capIndexCount;   // the back caps face away
+    } else if (inFront({0, 0, boundsMax_.z}) < -kEdgeOn) {
+        run.first = mesh.capIndexCount;    // the front caps face away
+        run.count -= mesh.capIndexCount;
+    }
+    return run;
 }
 
 void TextRenderer::release() {

@@ -98,9 +98,14 @@ private:
         GLuint indices = 0;
         GLuint array = 0;   // 0 without vertex array objects
         int indexCount = 0;
+        int capIndexCount = 0;   // of each side's caps, at the start and at the end
+    };
+    struct IndexRun {
+        int first = 0, count = 0;
     };
 
     void drawText(const FramePose& pose, int depthBand);
+    IndexRun facingRun(const GpuMesh& mesh, const Mat4& toView) const;
     void bindAttributes(const GpuMesh& mesh);
     void destroy(GpuMesh& mesh);
     struct Box {

@@ -93,6 +93,23 @@ TEST_F(TextMeshBuilderTest, NormalsAreUnitLengthAndPointOutOfTheirTriangles) {
     EXPECT_GT(SignedVolume6(mesh.vertices, mesh.indices), 0);
 }
 
+// The renderer leaves out one side's caps by drawing a run of the indices, so every triangle
+// must sit in its part: front caps (normal +z), then walls (normal in the plane), then back caps.
+TEST_F(TextMeshBuilderTest, IndicesRunFrontCapsThenWallsThenBackCaps) {
+    for (const char* text : {"O", "Faithfulness\rSelf-Control"}) {
+        SCOPED_TRACE(text);
+        const TextMesh mesh = builder_.build(text);
+        const std::size_t caps = mesh.capIndexCount, total = mesh.indices.size();
+        ASSERT_GT(caps, 0u);
+        ASSERT_LT(2 * caps, total);
+        for (std::size_t k = 0; k < total; ++k) {
+            const double nz = NormalAt(mesh.vertices, mesh.indices[k]).z;
+            const double expected = k < caps ? 1.0 : k >= total - caps ? -1.0 : 0.0;
+            ASSERT_EQ(nz, expected) << "index " << k << " of " << total << ", " << caps << " per side's caps";
+        }
+    }
+}
+
 TEST_F(TextMeshBuilderTest, WallsAreSmoothAlongCurvesAndSharpAtCorners) {
     // "I" has only corners: each of its wall vertices carries an axis-aligned normal.
     // "O" has only curves: its wall normals come in far more directions than its vertices pair up.
