@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,20 +54,20 @@ void SwapEveryRefresh(Display* display, GLXDrawable drawable) {
 }  // namespace
 
 struct GlxTextControl::Impl {
-    Impl(XEventLoop& eventLoop, Window parentWindow, const GlxTextControlOptions& options, MeshSetup meshes)
+    Impl(XEventLoop& eventLoop, Window parentWindow, const GlxTextControlOptions& options)
         : loop(eventLoop),
           display(eventLoop.display()),
           parent(parentWindow),
           smoothSmallAreas(options.smoothSmallAreas),
-          state(options.twipsPerPixel, options.twipsPerPixel),
-          painter(state, std::move(meshes.source), meshes.unitsPerEm) {}
+          state(options.twipsPerPixel, options.twipsPerPixel) {}
 
     XEventLoop& loop;
     Display* display;
     Window parent;
     bool smoothSmallAreas;
     TextControlState state;
-    TextPainter painter;
+    // Made once the face is open: create() waits for it after loading the GL driver.
+    std::optional<TextPainter> painter;
     GlFunctions gl;
     Window window = None;
     Colormap colormap = None;
@@ -92,7 +93,8 @@ struct GlxTextControl::Impl {
     // A repaint still posted when the control goes must find it gone rather than run on it.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
-    bool create();
+    bool create(std::future<MeshSetup> meshes);
+    bool createContext();
     bool makeCurrent();
     void fail();
     void destroy();
@@ -110,7 +112,18 @@ struct GlxTextControl::Impl {
     FramePixels grab();
 };
 
-bool GlxTextControl::Impl::create() {
+bool GlxTextControl::Impl::create(std::future<MeshSetup> meshes) {
+    const bool made = createContext();
+    MeshSetup setup = meshes.get();
+    painter.emplace(state, std::move(setup.source), setup.unitsPerEm);
+    if (!made || !gl.load(&GlxEntry) || !painter->start(gl)) return false;
+    softwareRenderer = IsSoftwareRenderer(gl.rendererName());
+    if (softwareRenderer) subBufferCopy = SubBufferCopy::Find(display);
+    SwapEveryRefresh(display, window);
+    return true;
+}
+
+bool GlxTextControl::Impl::createContext() {
     if (!display) return false;
     int errorBase = 0;
     int eventBase = 0;
@@ -137,12 +150,7 @@ bool GlxTextControl::Impl::create() {
                            CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &set);
     context = glXCreateContext(display, visual, nullptr, True);
     XFree(visual);
-    if (!window || !context || !glXMakeCurrent(display, window, context)) return false;
-    if (!gl.load(&GlxEntry) || !painter.start(gl)) return false;
-    softwareRenderer = IsSoftwareRenderer(gl.rendererName());
-    if (softwareRenderer) subBufferCopy = SubBufferCopy::Find(display);
-    SwapEveryRefresh(display, window);
-    return true;
+    return window && context && glXMakeCurrent(display, window, context);
 }
 
 bool GlxTextControl::Impl::makeCurrent() {
@@ -158,7 +166,7 @@ bool GlxTextControl::Impl::makeCurrent() {
 void GlxTextControl::Impl::fail() {
     state.markFailed();
     smoothFrame.reset();
-    painter.drop();
+    painter->drop();
 }
 
 void GlxTextControl::Impl::destroy() {
@@ -166,7 +174,7 @@ void GlxTextControl::Impl::destroy() {
     if (!display || lost) return;
     if (context && window && glXMakeCurrent(display, window, context)) {
         smoothFrame.reset();
-        painter.stop();
+        painter->stop();
     }
     if (context) {
         glXMakeCurrent(display, None, nullptr);
@@ -242,10 +250,10 @@ ScreenRect GlxTextControl::Impl::areaInPixels() const {
 
 void GlxTextControl::Impl::paintOnScreen() {
     if (!exposed || !state.visible() || !makeCurrent()) return;
-    const FramePose pose = painter.pose(width, height, areaInPixels());
-    painter.prepare(pose);
+    const FramePose pose = painter->pose(width, height, areaInPixels());
+    painter->prepare(pose);
     if (!paintSmoothed(pose) && !paintDamageOnly(pose)) {
-        painter.renderer().draw(pose);
+        painter->renderer().draw(pose);
         presentWhole(pose);
     }
     ++framesShown;
@@ -267,7 +275,7 @@ bool GlxTextControl::Impl::paintSmoothed(const FramePose& pose) {
         return false;
     }
     smoothFrame->bind();
-    painter.renderer().draw(pose);
+    painter->renderer().draw(pose);
     smoothFrame->blitTo(0);
     presentWhole(pose);
     return true;
@@ -276,7 +284,7 @@ bool GlxTextControl::Impl::paintSmoothed(const FramePose& pose) {
 void GlxTextControl::Impl::presentWhole(const FramePose& pose) {
     DrawCornerText(gl, state, pose.heightPx);
     const bool resized = shownWidth != pose.widthPx || shownHeight != pose.heightPx;
-    shownCoverage = painter.renderer().coverage(pose);
+    shownCoverage = painter->renderer().coverage(pose);
     shownWidth = pose.widthPx;
     shownHeight = pose.heightPx;
     shownBackground = pose.backgroundColor;
@@ -297,12 +305,12 @@ bool GlxTextControl::Impl::paintDamageOnly(const FramePose& pose) {
         shownHeight != pose.heightPx || shownBackground != pose.backgroundColor) {
         return false;
     }
-    std::optional<ScreenTiles> coverage = painter.renderer().coverage(pose);
+    std::optional<ScreenTiles> coverage = painter->renderer().coverage(pose);
     if (!coverage) return false;
     ScreenTiles damage = *coverage;
     damage.unite(*shownCoverage);
     if (!damage.isEmpty()) {
-        painter.renderer().drawInto(pose, damage.rectangles());
+        painter->renderer().drawInto(pose, damage.rectangles());
         // Clearing a rectangle is cheap, sending one to the screen is not: one copy of the box
         // around them all costs less than a copy of each.
         present(damage.bounds());
@@ -327,21 +335,26 @@ FramePixels GlxTextControl::Impl::grab() {
     const PixelRect rect = state.pixelRect();
     const int w = std::max(rect.width > 0 ? rect.width : width, 1);
     const int h = std::max(rect.height > 0 ? rect.height : height, 1);
-    const FramePose pose = painter.pose(w, h);
-    painter.prepare(pose);
+    const FramePose pose = painter->pose(w, h);
+    painter->prepare(pose);
     OffscreenFrame frame(gl, w, h, samplesFor(w, h));
     if (!frame.valid()) return {};
     frame.bind();
-    painter.renderer().draw(pose);
+    painter->renderer().draw(pose);
     FramePixels pixels = frame.read();
     frame.release(0);
     return pixels;
 }
 
 GlxTextControl::GlxTextControl(XEventLoop& loop, unsigned long parent, const GlxTextControlOptions& options) {
-    MeshSetup meshes = MakeMeshSetup(OpenFreeTypeGlyphs(LocateFont(options.font)), options.levelsOfDetail);
-    impl_ = std::make_unique<Impl>(loop, parent, options, std::move(meshes));
-    if (!impl_->create()) impl_->fail();
+    // The face is looked up and opened (fontconfig, FreeType) on a thread of its own while this
+    // one loads the GL driver, the longest step of a start; neither needs the other.
+    std::future<MeshSetup> meshes =
+        std::async(std::launch::async, [font = options.font, levels = options.levelsOfDetail] {
+            return MakeMeshSetup(OpenFreeTypeGlyphs(LocateFont(font)), levels);
+        });
+    impl_ = std::make_unique<Impl>(loop, parent, options);
+    if (!impl_->create(std::move(meshes))) impl_->fail();
     impl_->handlerId = loop.addEventHandler([impl = impl_.get()](XEvent& event) { impl->onEvent(event); });
 }
 
@@ -372,7 +385,7 @@ void GlxTextControl::parentLost() {
     impl_->fail();
 }
 FramePixels GlxTextControl::grabFrame() { return impl_->grab(); }
-int GlxTextControl::meshBuildCount() const { return impl_->painter.meshBuildCount(); }
+int GlxTextControl::meshBuildCount() const { return impl_->painter->meshBuildCount(); }
 std::uint64_t GlxTextControl::framesShown() const { return impl_->framesShown; }
 
 }  // namespace tavro
