@@ -5,8 +5,10 @@
 // the other, rounds alternating. Then the floor: the cheapest frame this renderer can show
 // (present_floor: a clear and a present of the area that the show sent per frame, at the
 // show's rate). Then the start: `tavro /s` and gltext started in turn, many times, each timed
-// from the fork of its process to its first frame presented. Last, the memory: each program
-// alone for a minute, in turn, its private dirty memory read at the end.
+// from the fork of its process to its first frame presented and to its first frame that shows
+// its text (gltext presents blank frames until xscreensaver-text, which it runs, sends it the
+// text). Last, the memory: each program alone for a minute, in turn, its private dirty memory
+// read at the end.
 //
 // For each run: frames sent to the screen per second, CPU share of one core (all threads,
 // from /proc), CPU per frame, and the pixels of a partial present. Frames are counted by
@@ -109,20 +111,39 @@ struct Series {
     }
 };
 
-// Milliseconds from the fork of the program to its first frame presented, or -1 when none came
-// within ten seconds.
-double StartToFirstFrame(const Program& program, const fs::path& counterLibrary, const fs::path& folder) {
+struct StartTimes {
+    double firstFrameMs = -1;    // the first frame presented, whatever it shows
+    double firstPictureMs = -1;  // the first that shows anything but the background
+};
+
+// Milliseconds from the fork of the program to its first frame presented and to its first frame
+// that shows a picture, each -1 when none came within ten seconds. A program may present blank
+// frames first: gltext clears and presents while xscreensaver-text, which it runs at its start,
+// has not yet sent it its text.
+StartTimes StartToFirstFrame(const Program& program, const fs::path& counterLibrary, const fs::path& folder) {
     const fs::path countFile = folder / "start-count";
     fs::remove(countFile);
+    setenv("PRESENT_PICTURE_CHECK", "1", 1);
     Child child(program, program.arguments, folder, counterLibrary, countFile);
+    unsetenv("PRESENT_PICTURE_CHECK");
+    // The moment that the counter noted for present n (steady_clock is CLOCK_MONOTONIC too).
+    const auto presentMs = [&](std::uint64_t n) {
+        const auto moments = ReadPresentTimes(countFile, n - 1, n);
+        const auto started = std::chrono::duration_cast<std::chrono::nanoseconds>(child.started().time_since_epoch());
+        return moments.empty() ? -1.0 : (static_cast<double>(moments.front()) - static_cast<double>(started.count())) / 1e6;
+    };
+    StartTimes times;
     const auto limit = child.started() + std::chrono::seconds(10);
     while (Clock::now() < limit && child.running()) {
-        if (ReadPresentCounts(countFile).presents > 0) {
-            return std::chrono::duration<double, std::milli>(Clock::now() - child.started()).count();
+        if (const std::uint64_t picture = ReadFirstPicture(countFile); picture > 0) {
+            times.firstFrameMs = presentMs(1);
+            times.firstPictureMs = presentMs(picture);
+            break;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return -1;
+    if (times.firstFrameMs < 0 && ReadPresentCounts(countFile).presents > 0) times.firstFrameMs = presentMs(1);
+    return times;
 }
 
 struct Memory {
@@ -205,12 +226,13 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) floorSeries.add(Measure(display, floorProgram, counter, folder, seconds));
 
     // Start: the saver and the peer in turn, the first of each pair alternating.
-    std::vector<double> showStarts, peerStarts;
+    std::vector<double> showStarts, peerStarts, showPictures, peerPictures;
     for (int start = 0; start < starts; ++start) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool show = (turn == 0) == (start % 2 == 0);
-            const double ms = StartToFirstFrame(programs[show ? kShow : kPeer], counter, folder);
-            if (ms >= 0) (show ? showStarts : peerStarts).push_back(ms);
+            const StartTimes times = StartToFirstFrame(programs[show ? kShow : kPeer], counter, folder);
+            if (times.firstFrameMs >= 0) (show ? showStarts : peerStarts).push_back(times.firstFrameMs);
+            if (times.firstPictureMs >= 0) (show ? showPictures : peerPictures).push_back(times.firstPictureMs);
         }
     }
 
@@ -262,11 +284,16 @@ int main(int argc, char** argv) {
     std::printf("CPU per frame, gltext / default show: %.2f\n",
                 Ratio(Median(series[kPeer].cpuMsPerFrame), showPerFrame));
     std::printf("\nfork to the first frame presented, median of %d starts each, in turn:\n", starts);
+    std::printf("  tavro /s %.0f ms, gltext %.0f ms; tavro / gltext: %.2f\n", Median(showStarts), Median(peerStarts),
+                Ratio(Median(showStarts), Median(peerStarts)));
+    std::printf("fork to the first frame that shows its text (the first present with a pixel other than the "
+                "background), the same starts:\n");
     std::printf("  tavro /s %.0f ms, gltext %.0f ms; tavro / gltext: %.2f (goal: at most 1.3)\n",
-                Median(showStarts), Median(peerStarts), Ratio(Median(showStarts), Median(peerStarts)));
-    if (static_cast<int>(showStarts.size()) < starts || static_cast<int>(peerStarts.size()) < starts) {
-        std::printf("  (%zu and %zu of the starts presented a frame within 10 s)\n", showStarts.size(),
-                    peerStarts.size());
+                Median(showPictures), Median(peerPictures), Ratio(Median(showPictures), Median(peerPictures)));
+    const auto all = [&](const std::vector<double>& runs) { return static_cast<int>(runs.size()) == starts; };
+    if (!all(showStarts) || !all(peerStarts) || !all(showPictures) || !all(peerPictures)) {
+        std::printf("  (within 10 s, %zu and %zu of the starts presented a frame, %zu and %zu showed text)\n",
+                    showStarts.size(), peerStarts.size(), showPictures.size(), peerPictures.size());
     }
     std::printf("\nmemory after %.0f s, each alone, median of %d runs each%s:\n", memorySeconds, memoryRounds,
                 allRan ? "" : " (a run ended early: figures unreliable)");
@@ -283,6 +310,9 @@ int main(int argc, char** argv) {
         "three axes. What does not: gltext draws its own face, size and motion (it wanders and spins; the "
         "show zooms) and presents whole frames, the show only the part the text covers; the show cycles "
         "its own messages, gltext repeats its default text. A frame is one present of either. The floor "
-        "presents one centred rectangle as large as the show's average partial present.\n");
+        "presents one centred rectangle as large as the show's average partial present. At the start, "
+        "gltext presents cleared frames until its text comes from xscreensaver-text; the show's first "
+        "frame already holds its text, so the start compares like for like only to the first frame "
+        "that shows text.\n");
     return 0;
 }

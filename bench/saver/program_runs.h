@@ -56,6 +56,15 @@ inline PresentCounts ReadPresentCounts(const fs::path& file) {
     return {counts[0], counts[1], counts[2]};
 }
 
+// The number of the first present that showed a picture (counted from 1), or 0 before one did;
+// kept only for a program started with PRESENT_PICTURE_CHECK=1.
+inline std::uint64_t ReadFirstPicture(const fs::path& file) {
+    std::array<std::uint64_t, 4> words{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(words.data()), sizeof words);
+    return in.gcount() == static_cast<std::streamsize>(sizeof words) ? words[3] : 0;
+}
+
 // The moments (ns of CLOCK_MONOTONIC) of presents `from` + 1 to `to`, counted from 1, as far as
 // the counter's ring of the last 8192 still holds them.
 inline std::vector<std::uint64_t> ReadPresentTimes(const fs::path& file, std::uint64_t from, std::uint64_t to) {
