@@ -14,6 +14,12 @@ struct MeshQuality {
     // and split above it (a corner stays sharp).
     double cornerAngleDegrees = 35.0;
     double depth = 0.2;
+    // For glyphs small on screen: the flattened outline drops the points it can do without
+    // and stay within this distance of them (0 keeps them all), and the caps are made of
+    // compact triangles instead of the slivers of a sweep; a software renderer pays for a
+    // triangle by the blocks of the screen that its box crosses.
+    double outlineTolerance = 0;
+    bool compactCaps = false;
 };
 
 // Levels of detail. Level 0 is the finest mesh above; each further level allows four times the

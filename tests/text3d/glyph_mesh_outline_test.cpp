@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "mesh_checks.h"
@@ -76,14 +77,21 @@ TEST(GlyphMeshOutlineTest, OverlapsAndHolesFollowTheFillRule) {
                      HandOutline().Contour({{0, 0}, {600, 600}, {600, 0}, {0, 600}}), 0.18, true});
     cases.push_back({"clockwise outer contour, as TrueType draws",
                      HandOutline().Contour(Square(0, 0, 600, false)), 0.36});
-    GlyphMeshFactory factory{MeshQuality{}};
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const GlyphMesh mesh = factory.FromOutline(c.outline.outline());
-        EXPECT_EQ(ClosedSolidFault(mesh.vertices, mesh.indices, c.pinched), "");
-        EXPECT_GT(SignedVolume6(mesh.vertices, mesh.indices), 0);
-        EXPECT_NEAR(FrontCapArea(mesh.vertices, mesh.indices), c.area, 1e-6);
-        EXPECT_NEAR(SignedVolume6(mesh.vertices, mesh.indices) / 6, c.area * 0.2, 1e-6);
+    // As the messages are built, and as a small text's glyphs are: outlines thinned (nothing
+    // here to drop) and caps of compact triangles.
+    MeshQuality small;
+    small.outlineTolerance = 1e-3;
+    small.compactCaps = true;
+    for (const MeshQuality& quality : {MeshQuality{}, small}) {
+        GlyphMeshFactory factory{quality};
+        for (Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (quality.compactCaps ? ", small" : ""));
+            const GlyphMesh mesh = factory.FromOutline(c.outline.outline());
+            EXPECT_EQ(ClosedSolidFault(mesh.vertices, mesh.indices, c.pinched), "");
+            EXPECT_GT(SignedVolume6(mesh.vertices, mesh.indices), 0);
+            EXPECT_NEAR(FrontCapArea(mesh.vertices, mesh.indices), c.area, 1e-6);
+            EXPECT_NEAR(SignedVolume6(mesh.vertices, mesh.indices) / 6, c.area * 0.2, 1e-6);
+        }
     }
 }
 
