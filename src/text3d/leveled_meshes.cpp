@@ -28,6 +28,15 @@ constexpr float kBoxWidthSlack = 1.01f;
 constexpr int kBoxLines = 3;
 constexpr int kFitMeasuringLevel = detail_levels::kCount - 1;
 
+// Shrunk into the box, such a text's glyphs are a few dozen pixels high, and its frames cost
+// by their triangles: at that size the font's own points are much denser than a level's
+// tolerance asks, and the sweep's slivers cost several times compact triangles. Its outlines
+// drop the points they can do without within twice the level's curve tolerance: with the
+// chords' own, at most 0.9 pixel off the true outline where the level is drawn nearest and
+// under half a pixel over most of its range, which moves a few pixels of an edge's steps and
+// shows no facet. The messages keep their meshes as they always were.
+constexpr double kShrunkOutlineTolerance = 2.0;
+
 void Scale(TextMesh& mesh, float factor) {
     for (std::size_t i = 0; i < mesh.vertices.size(); i += 6) {
         mesh.vertices[i] *= factor;
@@ -58,7 +67,7 @@ public:
         if (fit >= 1.0f) return builder(plain_, level, 1.0f).build(text);
         // Built with curves that much coarser in the font's em, the shrunk text keeps the
         // level's tolerance where it is drawn.
-        TextMesh mesh = builder(fitted_, level, fit).build(text);
+        TextMesh mesh = builder(fitted_, level, fit, true).build(text);
         Scale(mesh, fit);
         return mesh;
     }
@@ -66,11 +75,15 @@ public:
 private:
     using Builders = std::array<std::unique_ptr<TextMeshBuilder>, detail_levels::kCount>;
 
-    TextMeshBuilder& builder(Builders& builders, int level, float fit) {
+    TextMeshBuilder& builder(Builders& builders, int level, float fit, bool shrunk = false) {
         auto& slot = builders[level];
         if (!slot) {
             MeshQuality quality = detail_levels::QualityOf(level);
             quality.curveTolerance /= fit;
+            if (shrunk) {
+                quality.outlineTolerance = kShrunkOutlineTolerance * quality.curveTolerance;
+                quality.compactCaps = true;
+            }
             slot = std::make_unique<TextMeshBuilder>(glyphs_, quality);
         }
         return *slot;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "../../text3d/mesh_checks.h"
 #include "display/theme.h"
 #include "platform/freetype/font_locator.h"
 #include "platform/freetype/freetype_glyph_source.h"
@@ -73,6 +74,10 @@ TEST_P(LeveledMeshesTest, ALargerTextIsBroughtToTheMessagesSize) {
         for (int level : {0, detail_levels::kCount - 1}) {
             const TextMesh mesh = setup_.source(c.text, level);
             ASSERT_FALSE(mesh.indices.empty());
+            // Its thinned outlines and flipped caps still close every glyph. At the coarsest
+            // level, where a glyph is a few pixels high, a thinned stroke may narrow to a point.
+            const bool pinchesAllowed = level == detail_levels::kCount - 1;
+            EXPECT_EQ(mesh_checks::ClosedSolidFault(mesh.vertices, mesh.indices, pinchesAllowed), "");
             EXPECT_LE(Width(mesh), 1.02f * width);
             EXPECT_LE(Height(mesh), 1.02f * 3 * glyphs_->lineHeight());
             // In proportion, and as large as the box lets it be.
