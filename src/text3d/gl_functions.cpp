@@ -95,6 +95,13 @@ bool GlFunctions::load(const GlProcLookup& lookup) {
                        Find(lookup, DeleteRenderbuffers, "glDeleteRenderbuffers") &&
                        Find(lookup, RenderbufferStorageMultisample, "glRenderbufferStorageMultisample");
     }
+    if (!es && hasExtension("GL_ARB_vertex_program") && hasExtension("GL_ARB_fragment_program")) {
+        assemblyPrograms = Find(lookup, GenProgramsARB, "glGenProgramsARB") &&
+                           Find(lookup, BindProgramARB, "glBindProgramARB") &&
+                           Find(lookup, ProgramStringARB, "glProgramStringARB") &&
+                           Find(lookup, ProgramLocalParameter4fvARB, "glProgramLocalParameter4fvARB") &&
+                           Find(lookup, DeleteProgramsARB, "glDeleteProgramsARB");
+    }
     return true;
 }
 

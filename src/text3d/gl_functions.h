@@ -34,6 +34,7 @@ struct GlFunctions {
     int minorVersion = 0;
     bool vertexArrays = false;   // vertex array objects are there (OpenGL 3, ES 3, or the extension)
     bool framebuffers = false;   // framebuffer objects with blits and multisampled storage
+    bool assemblyPrograms = false;   // ARB vertex and fragment programs (desktop OpenGL only)
 
     decltype(&::glGetString) GetString = nullptr;
     PFNGLGETSTRINGIPROC GetStringi = nullptr;   // optional before OpenGL 3
@@ -74,6 +75,12 @@ struct GlFunctions {
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray = nullptr;
     PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
 
+    PFNGLGENPROGRAMSARBPROC GenProgramsARB = nullptr;
+    PFNGLBINDPROGRAMARBPROC BindProgramARB = nullptr;
+    PFNGLPROGRAMSTRINGARBPROC ProgramStringARB = nullptr;
+    PFNGLPROGRAMLOCALPARAMETER4FVARBPROC ProgramLocalParameter4fvARB = nullptr;
+    PFNGLDELETEPROGRAMSARBPROC DeleteProgramsARB = nullptr;
+
     PFNGLGENBUFFERSPROC GenBuffers = nullptr;
     PFNGLBINDBUFFERPROC BindBuffer = nullptr;
     PFNGLBUFFERDATAPROC BufferData = nullptr;
@@ -95,8 +102,8 @@ struct GlFunctions {
     PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC RenderbufferStorageMultisample = nullptr;
 
     // Fills the table from the context current on this thread. False when the context is
-    // missing an entry point that drawing needs (those of vertex arrays and framebuffers are
-    // optional and only clear their flags).
+    // missing an entry point that drawing needs (those of vertex arrays, framebuffers and
+    // assembly programs are optional and only clear their flags).
     bool load(const GlProcLookup& lookup);
     bool hasExtension(const char* name) const;
     std::string rendererName() const;

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
-
-#include "text3d/text_shaders.h"
+#include <utility>
 
 namespace tavro {
 namespace {
@@ -44,53 +42,6 @@ Mat4 Projection(const FramePose& pose, float nearPlane, float farPlane) {
     return place * lens;
 }
 
-// The shaders spell precision the way OpenGL ES wants it; desktop OpenGL has no such words
-// and ES may lack high precision in fragment shaders.
-std::string WithPrecision(const char* source, bool es, GLenum type) {
-    if (!es) return std::string("#define lowp\n#define mediump\n#define highp\n") + source;
-    if (type == GL_FRAGMENT_SHADER) {
-        return std::string("#ifndef GL_FRAGMENT_PRECISION_HIGH\n#define highp mediump\n#endif\n") + source;
-    }
-    return source;
-}
-
-GLuint CompileShader(const GlFunctions& gl, GLenum type, const char* source) {
-    const std::string text = WithPrecision(source, gl.es, type);
-    const GLuint shader = gl.CreateShader(type);
-    if (shader == 0) return 0;
-    const char* sources[] = {text.c_str()};
-    gl.ShaderSource(shader, 1, sources, nullptr);
-    gl.CompileShader(shader);
-    GLint compiled = GL_FALSE;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled != GL_TRUE) {
-        gl.DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint LinkProgram(const GlFunctions& gl, const char* vertexSource, const char* fragmentSource) {
-    const GLuint vertex = CompileShader(gl, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = vertex ? CompileShader(gl, GL_FRAGMENT_SHADER, fragmentSource) : 0;
-    GLuint program = vertex && fragment ? gl.CreateProgram() : 0;
-    if (program) {
-        gl.AttachShader(program, vertex);
-        gl.AttachShader(program, fragment);
-        gl.LinkProgram(program);
-        GLint linked = GL_FALSE;
-        gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            gl.DeleteProgram(program);
-            program = 0;
-        }
-    }
-    // Attached shaders live on with the program; deleting them now frees them with it.
-    if (vertex) gl.DeleteShader(vertex);
-    if (fragment) gl.DeleteShader(fragment);
-    return program;
-}
-
 }  // namespace
 
 float camera::ScaleForWidestText(float widestEm) {
@@ -101,15 +52,14 @@ float camera::ScaleForWidestText(float widestEm) {
 
 TextRenderer::~TextRenderer() = default;
 
-bool TextRenderer::initialize(const GlFunctions& gl) {
+bool TextRenderer::initialize(const GlFunctions& gl) { return initialize(gl, MakeTextProgram(gl)); }
+
+bool TextRenderer::initialize(const GlFunctions& gl, std::unique_ptr<TextProgram> program) {
     gl_ = &gl;
-    program_ = LinkProgram(gl, shaders::kTextVertex, shaders::kTextFragment);
-    if (program_ == 0) return false;
-    positionLocation_ = gl.GetAttribLocation(program_, "position");
-    normalLocation_ = gl.GetAttribLocation(program_, "normal");
-    modelViewProjectionLocation_ = gl.GetUniformLocation(program_, "modelViewProjection");
-    normalMatrixLocation_ = gl.GetUniformLocation(program_, "normalMatrix");
-    colourLocation_ = gl.GetUniformLocation(program_, "baseColour");
+    program_ = std::move(program);
+    if (!program_) return false;
+    positionLocation_ = program_->positionAttribute();
+    normalLocation_ = program_->normalAttribute();
     initialized_ = true;
     return true;
 }
@@ -117,10 +67,10 @@ bool TextRenderer::initialize(const GlFunctions& gl) {
 void TextRenderer::bindAttributes(const GpuMesh& mesh) {
     gl_->BindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
     gl_->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-    gl_->EnableVertexAttribArray(static_cast<GLuint>(positionLocation_));
-    gl_->VertexAttribPointer(static_cast<GLuint>(positionLocation_), 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
-    gl_->EnableVertexAttribArray(static_cast<GLuint>(normalLocation_));
-    gl_->VertexAttribPointer(static_cast<GLuint>(normalLocation_), 3, GL_FLOAT, GL_FALSE, kStride,
+    gl_->EnableVertexAttribArray(positionLocation_);
+    gl_->VertexAttribPointer(positionLocation_, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    gl_->EnableVertexAttribArray(normalLocation_);
+    gl_->VertexAttribPointer(normalLocation_, 3, GL_FLOAT, GL_FALSE, kStride,
                              reinterpret_cast<const void*>(3 * sizeof(float)));
 }
 
@@ -350,12 +300,9 @@ void TextRenderer::drawText(const FramePose& pose, int depthBand) {
     gl_->FrontFace(GL_CCW);
 
     const GpuMesh& mesh = *meshes_[level];
-    gl_->UseProgram(program_);
     const Mat4 toClip = Projection(pose, nearPlane, farPlane) * toView;
-    gl_->UniformMatrix4fv(modelViewProjectionLocation_, 1, GL_FALSE, toClip.data());
-    gl_->UniformMatrix3fv(normalMatrixLocation_, 1, GL_FALSE, toView.normalMatrix().m.data());
-    gl_->Uniform3f(colourLocation_, Channel(pose.textColor, 0), Channel(pose.textColor, 8),
-                   Channel(pose.textColor, 16));
+    program_->use(toClip, toView.normalMatrix(),
+                  {Channel(pose.textColor, 0), Channel(pose.textColor, 8), Channel(pose.textColor, 16)});
     if (mesh.array) {
         gl_->BindVertexArray(mesh.array);
     } else {
@@ -370,7 +317,7 @@ void TextRenderer::drawText(const FramePose& pose, int depthBand) {
         gl_->BindBuffer(GL_ARRAY_BUFFER, 0);
         gl_->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
-    gl_->UseProgram(0);
+    program_->unbind();
 }
 
 // The caps are flat, so the eye sees the whole of one side's caps or none of them: the side
@@ -401,8 +348,8 @@ TextRenderer::IndexRun TextRenderer::facingRun(const GpuMesh& mesh, const Mat4& 
 void TextRenderer::release() {
     if (!gl_) return;
     clearMeshes();
-    if (program_) gl_->DeleteProgram(program_);
-    program_ = 0;
+    if (program_) program_->release();
+    program_.reset();
     initialized_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include "text3d/mesh_quality.h"
 #include "text3d/screen_tiles.h"
 #include "text3d/text_mesh.h"
+#include "text3d/text_program.h"
 
 namespace tavro {
 
@@ -59,9 +60,11 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    // Compiles the shaders with the entry points of the current context, which must outlive
+    // Builds the shading program with the entry points of the current context, which must outlive
     // the renderer's use of them; false when the context cannot do it.
     bool initialize(const GlFunctions& gl);
+    // The same with a program of the caller's choice (null: false).
+    bool initialize(const GlFunctions& gl, std::unique_ptr<TextProgram> program);
     // Forgets the meshes of the last text (a new text follows, or none).
     void clearMeshes();
     // Puts one level of detail of the current text on the GPU (nothing is kept on the CPU).
@@ -120,7 +123,7 @@ private:
     std::optional<std::pair<float, float>> viewDepths(const Mat4& toView) const;
 
     const GlFunctions* gl_ = nullptr;
-    GLuint program_ = 0;
+    std::unique_ptr<TextProgram> program_;
     bool initialized_ = false;
     std::array<std::unique_ptr<GpuMesh>, detail_levels::kCount> meshes_;
     std::array<std::vector<Box>, detail_levels::kCount> pieces_;   // each level's, in mesh units
@@ -130,11 +133,8 @@ private:
     std::array<Vec3, 8> corners_{};
     float unitsPerEm_ = 1;
     int depthBand_ = 0;
-    int positionLocation_ = -1;
-    int normalLocation_ = -1;
-    int modelViewProjectionLocation_ = -1;
-    int normalMatrixLocation_ = -1;
-    int colourLocation_ = -1;
+    GLuint positionLocation_ = 0;
+    GLuint normalLocation_ = 0;
 };
 
 }  // namespace tavro

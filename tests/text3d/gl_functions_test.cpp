@@ -33,15 +33,18 @@ TEST(GlFunctionsTest, FeaturesFollowTheVersionAndExtensionsNotTheLookup) {
     struct Case {
         const char* version;
         const char* extensions;
-        bool es, vertexArrays, framebuffers;
+        bool es, vertexArrays, framebuffers, assemblyPrograms;
     };
+    constexpr const char* kAssembly = "GL_ARB_vertex_program GL_ARB_fragment_program";
     for (const Case& c : {
-             Case{"2.1 Mesa 22.3.6", "GL_ARB_multitexture", false, false, false},
-             Case{"2.1 Mesa 22.3.6", "GL_ARB_vertex_array_object GL_ARB_framebuffer_object", false, true, true},
-             Case{"2.1 Mesa", "GL_ARB_vertex_array_objectX", false, false, false},   // a longer name only
-             Case{"4.5 (Compatibility Profile) Mesa 22.3.6", "", false, true, true},
-             Case{"OpenGL ES 2.0 Mesa 22.3.6", "GL_ARB_vertex_array_object", true, false, false},
-             Case{"OpenGL ES 3.2 Mesa 22.3.6", "", true, true, true},
+             Case{"2.1 Mesa 22.3.6", "GL_ARB_multitexture", false, false, false, false},
+             Case{"2.1 Mesa 22.3.6", "GL_ARB_vertex_array_object GL_ARB_framebuffer_object", false, true, true, false},
+             Case{"2.1 Mesa", "GL_ARB_vertex_array_objectX", false, false, false, false},   // a longer name only
+             Case{"4.5 (Compatibility Profile) Mesa 22.3.6", "", false, true, true, false},
+             Case{"2.1 Mesa 22.3.6", kAssembly, false, false, false, true},
+             Case{"2.1 Mesa 22.3.6", "GL_ARB_vertex_program", false, false, false, false},   // both kinds or none
+             Case{"OpenGL ES 2.0 Mesa 22.3.6", "GL_ARB_vertex_array_object", true, false, false, false},
+             Case{"OpenGL ES 2.0 Mesa 22.3.6", kAssembly, true, false, false, false},
          }) {
         SCOPED_TRACE(c.version);
         g_version = c.version;
@@ -51,6 +54,7 @@ TEST(GlFunctionsTest, FeaturesFollowTheVersionAndExtensionsNotTheLookup) {
         EXPECT_EQ(gl.es, c.es);
         EXPECT_EQ(gl.vertexArrays, c.vertexArrays);
         EXPECT_EQ(gl.framebuffers, c.framebuffers);
+        EXPECT_EQ(gl.assemblyPrograms, c.assemblyPrograms);
         // Desktop OpenGL sets its depth range in doubles, ES in floats.
         EXPECT_EQ(gl.DepthRange != nullptr, !c.es);
         EXPECT_EQ(gl.DepthRangef != nullptr, c.es);
@@ -71,6 +75,10 @@ TEST(GlFunctionsTest, AMissingEntryPointOrVersionRefusesTheContext) {
     ASSERT_TRUE(gl.load(EveryName("glBlitFramebuffer")));
     EXPECT_FALSE(gl.framebuffers);
     EXPECT_TRUE(gl.vertexArrays);
+    g_version = "2.1 Mesa";
+    g_extensions = "GL_ARB_vertex_program GL_ARB_fragment_program";
+    ASSERT_TRUE(gl.load(EveryName("glProgramLocalParameter4fvARB")));
+    EXPECT_FALSE(gl.assemblyPrograms);
 }
 
 TEST(GlFunctionsTest, SoftwareRenderersByName) {
