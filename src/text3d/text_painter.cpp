@@ -26,20 +26,26 @@ FramePose TextPainter::pose(int widthPx, int heightPx, const ScreenRect& area) c
             state_.textColor(), state_.backgroundColor(), std::max(widthPx, 1), std::max(heightPx, 1), area};
 }
 
-void TextPainter::prepare(const FramePose& pose) {
+bool TextPainter::prepare(const FramePose& pose) {
+    bool built = false;
     if (meshGeneration_ != state_.textGeneration()) {
         meshGeneration_ = state_.textGeneration();
         renderer_->clearMeshes();
-        if (state_.text().empty()) return;
+        if (state_.text().empty()) return false;
         // The coarsest level is quick to build and gives the text's size, from which the
         // level that this frame needs follows.
         constexpr int kCoarsest = detail_levels::kCount - 1;
         renderer_->upload(kCoarsest, meshes_(state_.text(), kCoarsest));
         ++meshBuildCount_;
+        built = true;
     }
-    if (state_.text().empty()) return;
+    if (state_.text().empty()) return built;
     const int level = renderer_->levelFor(pose);
-    if (!renderer_->hasMesh(level)) renderer_->upload(level, meshes_(state_.text(), level));
+    if (!renderer_->hasMesh(level)) {
+        renderer_->upload(level, meshes_(state_.text(), level));
+        built = true;
+    }
+    return built;
 }
 
 }  // namespace tavro

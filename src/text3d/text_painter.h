@@ -28,8 +28,9 @@ public:
     // The pose of a frame on a surface of this size, the text measured on `area` inside it
     // (empty: the whole surface).
     FramePose pose(int widthPx, int heightPx, const ScreenRect& area = {}) const;
-    // Uploads the meshes this pose needs.
-    void prepare(const FramePose& pose);
+    // Uploads the meshes this pose needs; true when it built any (a new text, or a level of
+    // detail not there yet), whose scraps are freed by then.
+    bool prepare(const FramePose& pose);
     TextRenderer& renderer() { return *renderer_; }
 
     // Texts whose meshes were built (one per new Text, whatever levels of detail it needed).

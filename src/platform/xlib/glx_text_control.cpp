@@ -13,6 +13,7 @@
 #include "platform/freetype/font_locator.h"
 #include "platform/freetype/freetype_glyph_source.h"
 #include "platform/glx/sub_buffer_copy.h"
+#include "platform/posix/freed_heap.h"
 #include "text3d/gl_functions.h"
 #include "text3d/leveled_meshes.h"
 #include "text3d/offscreen_frame.h"
@@ -251,13 +252,17 @@ ScreenRect GlxTextControl::Impl::areaInPixels() const {
 void GlxTextControl::Impl::paintOnScreen() {
     if (!exposed || !state.visible() || !makeCurrent()) return;
     const FramePose pose = painter->pose(width, height, areaInPixels());
-    painter->prepare(pose);
+    const bool built = painter->prepare(pose);
     if (!paintSmoothed(pose) && !paintDamageOnly(pose)) {
         painter->renderer().draw(pose);
         presentWhole(pose);
     }
     ++framesShown;
     state.clearDirty();
+    // Building meshes frees most of what it allocates (outlines, triangulations, the copies
+    // just uploaded), and so does the driver compiling its code for a first frame; a show keeps
+    // one text for many seconds, so the freed pages go back instead of staying for the run.
+    if (built) ReturnFreedHeap();
 }
 
 // Drawn whole into a multisampled framebuffer and copied to the window's back buffer, which
