@@ -284,11 +284,12 @@ int main(int argc, char** argv) {
     std::printf("CPU per frame, gltext / default show: %.2f\n",
                 Ratio(Median(series[kPeer].cpuMsPerFrame), showPerFrame));
     std::printf("\nfork to the first frame presented, median of %d starts each, in turn:\n", starts);
-    std::printf("  tavro /s %.0f ms, gltext %.0f ms; tavro / gltext: %.2f\n", Median(showStarts), Median(peerStarts),
+    std::printf("  tavro /s %.0f ms, gltext %.0f ms; tavro / gltext: %.2f (goal: at most 1.3)\n", Median(showStarts),
+                Median(peerStarts),
                 Ratio(Median(showStarts), Median(peerStarts)));
     std::printf("fork to the first frame that shows its text (the first present with a pixel other than the "
                 "background), the same starts:\n");
-    std::printf("  tavro /s %.0f ms, gltext %.0f ms; tavro / gltext: %.2f (goal: at most 1.3)\n",
+    std::printf("  tavro /s %.0f ms, gltext %.0f ms; tavro / gltext: %.2f (like for like)\n",
                 Median(showPictures), Median(peerPictures), Ratio(Median(showPictures), Median(peerPictures)));
     const auto all = [&](const std::vector<double>& runs) { return static_cast<int>(runs.size()) == starts; };
     if (!all(showStarts) || !all(peerStarts) || !all(showPictures) || !all(peerPictures)) {
