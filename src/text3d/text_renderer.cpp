@@ -58,8 +58,6 @@ bool TextRenderer::initialize(const GlFunctions& gl, std::unique_ptr<TextProgram
     gl_ = &gl;
     program_ = std::move(program);
     if (!program_) return false;
-    positionLocation_ = program_->positionAttribute();
-    normalLocation_ = program_->normalAttribute();
     initialized_ = true;
     return true;
 }
@@ -67,10 +65,12 @@ bool TextRenderer::initialize(const GlFunctions& gl, std::unique_ptr<TextProgram
 void TextRenderer::bindAttributes(const GpuMesh& mesh) {
     gl_->BindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
     gl_->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-    gl_->EnableVertexAttribArray(positionLocation_);
-    gl_->VertexAttribPointer(positionLocation_, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
-    gl_->EnableVertexAttribArray(normalLocation_);
-    gl_->VertexAttribPointer(normalLocation_, 3, GL_FLOAT, GL_FALSE, kStride,
+    const GLuint position = program_->positionAttribute();
+    const GLuint normal = program_->normalAttribute();
+    gl_->EnableVertexAttribArray(position);
+    gl_->VertexAttribPointer(position, 3, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    gl_->EnableVertexAttribArray(normal);
+    gl_->VertexAttribPointer(normal, 3, GL_FLOAT, GL_FALSE, kStride,
                              reinterpret_cast<const void*>(3 * sizeof(float)));
 }
 

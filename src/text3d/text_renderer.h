@@ -133,8 +133,6 @@ private:
     std::array<Vec3, 8> corners_{};
     float unitsPerEm_ = 1;
     int depthBand_ = 0;
-    GLuint positionLocation_ = 0;
-    GLuint normalLocation_ = 0;
 };
 
 }  // namespace tavro
