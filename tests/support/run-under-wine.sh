@@ -18,8 +18,14 @@ export WINEPREFIX=$prefix
 unset DISPLAY WAYLAND_DISPLAY
 out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-"$tavro_wine" "$@" >"$out" 2>"$err" </dev/null
-status=$?
+# A test program always says something; one that ended in failure having written nothing never
+# ran (Wine, under a loaded machine, now and then fails to start it), so it is started again.
+for attempt in 1 2 3; do
+  "$tavro_wine" "$@" >"$out" 2>"$err" </dev/null
+  status=$?
+  [ "$status" -eq 0 ] || [ -s "$out" ] || [ -s "$err" ] || [ "$attempt" -eq 3 ] && break
+  echo "run-under-wine: $1 ended with status $status and no output; starting it again" >&2
+done
 # Windows programs end their lines with CR LF.
 tr -d '\r' <"$out"
 tr -d '\r' <"$err" >&2
