@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = tavro::fuzzing::WriteScratchSettingsFile(data, size);
 
     tavro::testing::FakeSystemLayer system;
+    const tavro::dialog::DialogConfiguration configuration{"https://www.example.com/tavro", "support@example.com",
+                                                           path, "Check that the file can be written."};
     {
         tavro::IniSettingsService service(path);
         tavro::SaverSettings settings;
         tavro::SettingsStore store(service, settings, system, "/opt/tavro/bin");
         tavro::testing::FakeDialogView view;
-        tavro::dialog::SettingsDialog dialog(
-            view, store, settings, system,
-            {"https://www.example.com/tavro", "support@example.com", path});
+        tavro::dialog::SettingsDialog dialog(view, store, settings, system, configuration);
         dialog.Form_Load();
         dialog.userSelectsTab(tavro::dialog::Tab::Advanced);
         dialog.cmdOK_Click();
@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tavro::SaverSettings settings;
     tavro::SettingsStore store(service, settings, system, "/opt/tavro/bin");
     tavro::testing::FakeDialogView view;
-    tavro::dialog::SettingsDialog dialog(
-        view, store, settings, system, {"https://www.example.com/tavro", "support@example.com", path});
+    tavro::dialog::SettingsDialog dialog(view, store, settings, system, configuration);
     dialog.Form_Load();
     dialog.userSelectsTab(tavro::dialog::Tab::Advanced);
     return 0;
