@@ -217,6 +217,9 @@ TEST_F(WineSaver, CoversTheWholeScreenInBlack) {
 TEST_F(WineSaver, ASecondSaverOpensNothing) {
     auto first = startSaver();
     ASSERT_TRUE(saverWindowAppears());
+    // The window is found as soon as it exists; the show takes keys only once it is up, and on
+    // a loaded two-core machine that can be after the second saver has come and gone.
+    Pause(1000);
     auto second = startSaver({"/S"});
     EXPECT_TRUE(endsWithin(*second, 10000));
     EXPECT_EQ(saverWindows(), 1);
