@@ -49,14 +49,16 @@ protected:
     static int xdotool(const QStringList& arguments) {
         return session->runTool("xdotool", arguments);
     }
-    static int saverWindows() {
-        const QString found = session->toolOutput("xdotool",
-                                                  {"search", "--name", "^Calderin Tavro Main$"});
+    // Every saver window, shown or not yet.
+    static int saverWindows(const QStringList& only = {}) {
+        const QString found = session->toolOutput(
+            "xdotool", QStringList{"search"} + only + QStringList{"--name", "^Calderin Tavro Main$"});
         return found.split('\n', Qt::SkipEmptyParts).size();
     }
+    // A window exists well before the show is up; once it is shown the show takes input.
     static bool saverWindowAppears(int timeoutMs = 10000) {
         for (int waited = 0; waited < timeoutMs; waited += 50) {
-            if (saverWindows() > 0) return true;
+            if (saverWindows({"--onlyvisible"}) > 0) return true;
             Pause(50);
         }
         return false;
@@ -217,9 +219,6 @@ TEST_F(WineSaver, CoversTheWholeScreenInBlack) {
 TEST_F(WineSaver, ASecondSaverOpensNothing) {
     auto first = startSaver();
     ASSERT_TRUE(saverWindowAppears());
-    // The window is found as soon as it exists; the show takes keys only once it is up, and on
-    // a loaded two-core machine that can be after the second saver has come and gone.
-    Pause(1000);
     auto second = startSaver({"/S"});
     EXPECT_TRUE(endsWithin(*second, 10000));
     EXPECT_EQ(saverWindows(), 1);
